@@ -1,0 +1,31 @@
+#pragma once
+// Console connections over TCP on a loopback address: each connection sends
+// command lines and receives their output lines.
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/command_queue.h"
+
+namespace vk {
+
+class Listener {
+public:
+  explicit Listener(CommandQueue& queue) : queue_(queue) {}
+  ~Listener();
+  // Refuses any host that is not a loopback address.
+  bool start(const std::string& host, int port, std::string& error);
+  void stop();
+
+private:
+  void accept_loop();
+  CommandQueue& queue_;
+  int server_fd_ = -1;
+  std::atomic<bool> running_{false};
+  std::thread accept_thread_;
+};
+
+bool is_loopback_host(const std::string& host);
+
+} // namespace vk

@@ -1,0 +1,157 @@
+#include "app/program.h"
+
+#include <csignal>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <mutex>
+#include <thread>
+
+#include "app/command_queue.h"
+#include "app/console_runner.h"
+#include "app/listener.h"
+#include "app/options.h"
+#include "mods/module_list.h"
+
+namespace vk {
+
+namespace {
+
+std::atomic<bool> g_stop_signal{false};
+
+void on_signal(int) { g_stop_signal = true; }
+
+void install_signal_handlers() {
+  struct sigaction sa {};
+  sa.sa_handler = on_signal;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGINT, &sa, nullptr);
+  sigaction(SIGTERM, &sa, nullptr);
+  std::signal(SIGPIPE, SIG_IGN);
+}
+
+std::mutex g_stdout_mutex;
+void print_line(const std::string& line) {
+  std::lock_guard<std::mutex> l(g_stdout_mutex);
+  std::fputs(line.c_str(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
+// Runs every line of the script file; stops at the first ok:false unless keep_going.
+int run_script(Engine& engine, const ProgramOptions& o) {
+  std::ifstream in(o.script);
+  if (!in) {
+    engine.log.error("Cannot read script " + o.script);
+    return 2;
+  }
+  ConsoleRunner runner(engine, print_line);
+  std::string line;
+  bool failed = false;
+  while (!g_stop_signal && !engine.quit_requested() && std::getline(in, line)) {
+    auto answer = runner.run(line, print_line);
+    if (answer && !answer->value("ok", false)) {
+      failed = true;
+      if (!o.keep_going) break;
+    }
+  }
+  return failed && !o.keep_going ? 1 : 0;
+}
+
+// Reads standard input on its own thread; the game thread runs the lines.
+void start_stdin_reader(CommandQueue& queue) {
+  std::thread([&queue] {
+    std::string line;
+    while (std::getline(std::cin, line)) queue.push({line, print_line});
+    queue.close_input();
+  }).detach();
+}
+
+int run_interactive(Engine& engine, const ProgramOptions& o) {
+  CommandQueue queue;
+  Listener listener(queue);
+  if (o.listen_port) {
+    std::string error;
+    if (!listener.start(o.listen_host, o.listen_port, error)) {
+      engine.log.error(error);
+      return 2;
+    }
+    engine.log.action("Console listening on " + o.listen_host + ":" + std::to_string(o.listen_port));
+  }
+  start_stdin_reader(queue);
+  ConsoleRunner runner(engine, print_line);
+  using clock = std::chrono::steady_clock;
+  const double step = engine.step_length();
+  auto last_step = clock::now();
+  while (!g_stop_signal && !engine.quit_requested()) {
+    // Without a listener, the end of standard input ends the session.
+    if (!o.listen_port && queue.input_closed()) {
+      auto pending = queue.pop(0);
+      if (!pending) break;
+      runner.run(pending->text, pending->reply);
+      continue;
+    }
+    double wait = step;
+    if (!o.manual_clock) {
+      double since = std::chrono::duration<double>(clock::now() - last_step).count();
+      wait = std::max(0.0, step - since);
+    }
+    if (auto line = queue.pop(wait)) {
+      runner.run(line->text, line->reply);
+      continue;
+    }
+    if (!o.manual_clock) {
+      double since = std::chrono::duration<double>(clock::now() - last_step).count();
+      if (since >= step) {
+        last_step = clock::now();
+        engine.step(std::min(since, 1.0));
+      }
+    }
+  }
+  listener.stop();
+  return 0;
+}
+
+} // namespace
+
+int run_program(const std::vector<std::string>& args) {
+  std::string error;
+  auto parsed = parse_program_options(args, error);
+  if (!parsed) {
+    std::fprintf(stderr, "voxelkit: %s\n%s", error.c_str(), program_usage().c_str());
+    return 2;
+  }
+  const ProgramOptions& o = *parsed;
+  if (o.show_help) {
+    std::fputs(program_usage().c_str(), stdout);
+    return 0;
+  }
+  if (o.show_version) {
+    std::printf("voxelkit %s\n", VOXELKIT_VERSION);
+    return 0;
+  }
+  install_signal_handlers();
+  EngineOptions eo;
+  eo.world_dir = o.world_dir;
+  eo.config_file = o.config_file;
+  eo.overrides = o.overrides;
+  eo.mods_dir = VOXELKIT_MODS_DIR;
+  std::unique_ptr<Engine> engine;
+  try {
+    engine = std::make_unique<Engine>(eo);
+    engine->start(all_modules(), load_order_rules());
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "voxelkit: %s\n", e.what());
+    return 2;
+  }
+  engine->log.action("Server ready: world " + o.world_dir + ", " + std::to_string(all_modules().size()) +
+                     " modules, seed " + engine->settings.get_string("seed", "?"));
+  int status = o.script.empty() ? run_interactive(*engine, o) : run_script(*engine, o);
+  engine->shutdown();
+  engine->log.action("Server stopped");
+  return status;
+}
+
+} // namespace vk

@@ -1,0 +1,20 @@
+#include "engine/console/events.h"
+
+namespace vk {
+
+void Events::emit(const std::string& event, Json data) {
+  Json line = Json::object();
+  line["event"] = event;
+  if (data.is_object())
+    for (auto& [k, v] : data.items()) line[k] = v;
+  if (recording_) recorded_.push_back(line);
+  if (listener_) listener_(line);
+}
+
+std::vector<Json> Events::take_recorded() {
+  std::vector<Json> out;
+  out.swap(recorded_);
+  return out;
+}
+
+} // namespace vk

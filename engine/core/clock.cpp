@@ -1,0 +1,28 @@
+#include "engine/core/clock.h"
+
+#include <chrono>
+#include <cmath>
+
+namespace vk {
+
+void Clock::set_time_of_day(double t) {
+  t = std::fmod(t, 1.0);
+  if (t < 0) t += 1.0;
+  time_of_day_ = t;
+}
+
+void Clock::advance(double dtime) {
+  game_time_ += dtime;
+  double t = time_of_day_ + dtime * time_speed_ / 86400.0;
+  double whole = std::floor(t);
+  day_count_ += int64_t(whole);
+  time_of_day_ = t - whole;
+}
+
+double Clock::wall_time() const {
+  if (wall_source_) return wall_source_();
+  using namespace std::chrono;
+  return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
+} // namespace vk

@@ -1,0 +1,35 @@
+#pragma once
+// The one object through which game modules reach the engine. Modules keep
+// no other handle on engine internals.
+#include <string>
+
+namespace vk {
+
+class Engine;
+class Settings;
+class Log;
+class Clock;
+class SharedRandom;
+class Modules;
+class Server;
+class Events;
+
+class Api {
+public:
+  explicit Api(Engine& engine) : engine_(engine) {}
+
+  Settings& settings();
+  Log& log();
+  Clock& clock();
+  SharedRandom& random();
+  Modules& modules();
+  Server& server();
+  Events& events();
+  // The world folder ("" for a world kept in memory).
+  const std::string& world_path() const;
+
+private:
+  Engine& engine_;
+};
+
+} // namespace vk

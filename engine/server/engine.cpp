@@ -1,0 +1,84 @@
+#include "engine/server/engine.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/console/server_commands.h"
+#include "engine/core/files.h"
+#include "engine/server/world_folder.h"
+
+namespace vk {
+
+Engine::Engine(EngineOptions options)
+    : settings(&log), modules(options.mods_dir), server(clock), world_dir_(options.world_dir),
+      api_(std::make_unique<Api>(*this)) {
+  log.set_stderr(options.log_to_stderr);
+  Settings fixed;
+  if (!options.config_file.empty() && !settings.load_file(options.config_file))
+    throw std::runtime_error("cannot read configuration file " + options.config_file);
+  for (const auto& [k, v] : options.overrides) {
+    settings.set(k, v);
+    fixed.set(k, v);
+  }
+  if (!world_dir_.empty()) {
+    WorldFolder folder = open_world_folder(world_dir_, settings, fixed, log);
+    world_created_ = folder.created;
+    log.open_file(join_path(world_dir_, "debug.txt"));
+    load_env_meta(world_dir_, clock, log);
+  }
+  log.set_level(parse_log_level(settings.get_string("log_level", "action"), LogLevel::action));
+  clock.set_time_speed(settings.get_double("time_speed", 72));
+  seed_random(options);
+  register_server_commands(*this);
+  if (!world_dir_.empty()) server.add_save_hook([this] {
+    if (!save_env_meta(world_dir_, clock)) log.error("Failed to write env_meta.txt");
+  });
+}
+
+Engine::~Engine() = default;
+
+void Engine::seed_random(const EngineOptions& options) {
+  if (options.random_seed) {
+    random.seed(*options.random_seed);
+  } else if (auto fixed = settings.get("fixed_random_seed")) {
+    random.seed(uint64_t(settings.get_int("fixed_random_seed", 0)));
+  } else {
+    random.seed(uint64_t(std::floor(clock.wall_time())));
+  }
+}
+
+void Engine::start(const std::vector<ModuleDef>& list, const std::vector<LoadOrderRule>& rules) {
+  std::vector<std::string> names;
+  for (const auto& m : list) names.push_back(m.name);
+  auto broken = check_load_order(names, rules);
+  if (!broken.empty()) {
+    std::string msg = "module load order breaks:";
+    for (const auto& b : broken) msg += " " + b + ";";
+    throw ModuleLoadError(msg);
+  }
+  modules.load_all(list, *api_);
+  modules.run_mods_loaded();
+}
+
+double Engine::step_length() const {
+  double s = settings.get_double("dedicated_server_step", 0.09);
+  return s > 0 ? s : 0.09;
+}
+
+void Engine::step(double dtime) { server.step(dtime); }
+
+void Engine::run_for(double seconds, double dtime) {
+  if (dtime <= 0) dtime = 0.1;
+  // Whole steps of dtime, then one shorter step for the remainder.
+  double end = clock.game_time() + seconds;
+  while (clock.game_time() + dtime <= end + 1e-9) step(dtime);
+  double left = end - clock.game_time();
+  if (left > 1e-9) step(left);
+  clock.set_game_time(end); // no rounding drift from summing step lengths
+}
+
+void Engine::save() { server.save(); }
+
+void Engine::shutdown() { server.shutdown(); }
+
+} // namespace vk

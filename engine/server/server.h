@@ -1,0 +1,68 @@
+#pragma once
+// The server loop: step callbacks, delayed calls, the engine's own per-step
+// phases (node timers, periodic node rules, entities, saving) and shutdown.
+// Everything runs on the one game thread.
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace vk {
+
+class Clock;
+
+class Server {
+public:
+  using StepFn = std::function<void(double dtime)>;
+
+  // The phase order of one step; engine concerns register at these points.
+  enum Phase : int {
+    phase_step_callbacks = 100,
+    phase_delayed_calls = 200,
+    phase_node_timers = 300,
+    phase_node_rules = 400,
+    phase_entities = 500,
+    phase_players = 600,
+    phase_storage = 900,
+  };
+
+  explicit Server(Clock& clock) : clock_(clock) {}
+
+  void register_step(StepFn fn) { step_callbacks_.push_back(std::move(fn)); }
+  // Runs `fn` once `seconds` of game time have passed (zero: after loading or
+  // at the next step). Calls due in the same step run in scheduling order.
+  void after(double seconds, std::function<void()> fn);
+  void register_on_shutdown(std::function<void()> fn) { on_shutdown_.push_back(std::move(fn)); }
+
+  // Engine concerns run their per-step work at a phase, in registration order.
+  void add_phase(int order, StepFn fn) { phases_.emplace(order, std::move(fn)); }
+  // Writes every changed thing to the world; called by `save`, rounds and shutdown.
+  void add_save_hook(std::function<void()> fn) { save_hooks_.push_back(std::move(fn)); }
+
+  void step(double dtime);
+  void save();
+  // Runs the shutdown callbacks, then saves. Idempotent.
+  void shutdown();
+  bool is_shut_down() const { return shut_down_; }
+
+  size_t pending_delayed_calls() const { return delayed_.size(); }
+
+private:
+  void run_delayed_calls();
+
+  struct Delayed {
+    double due;
+    uint64_t order;
+    std::function<void()> fn;
+  };
+  Clock& clock_;
+  std::vector<StepFn> step_callbacks_;
+  std::vector<Delayed> delayed_;
+  uint64_t next_order_ = 0;
+  std::vector<std::function<void()>> on_shutdown_;
+  std::multimap<int, StepFn> phases_;
+  std::vector<std::function<void()>> save_hooks_;
+  bool shut_down_ = false;
+};
+
+} // namespace vk

@@ -1,0 +1,25 @@
+#pragma once
+// The world folder: world.mt (seed, generator, backend), env_meta.txt (game
+// time and time of day) and debug.txt.
+#include <string>
+
+namespace vk {
+
+class Settings;
+class Clock;
+class Log;
+
+struct WorldFolder {
+  std::string path;
+  bool created = false; // true when this start made the folder
+};
+
+// Creates the folder with a new world.mt when it does not exist (the seed is
+// `seed` from the settings, or random), then merges world.mt into `settings`
+// without overriding keys given on the command line (`fixed` keys).
+WorldFolder open_world_folder(const std::string& path, Settings& settings, const Settings& fixed, Log& log);
+
+void load_env_meta(const std::string& world_path, Clock& clock, Log& log);
+bool save_env_meta(const std::string& world_path, const Clock& clock);
+
+} // namespace vk

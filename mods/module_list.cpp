@@ -1,0 +1,56 @@
+#include "mods/module_list.h"
+
+#include <set>
+#include <stdexcept>
+
+namespace vk {
+
+const std::vector<ModuleDef>& all_modules() {
+  static const std::vector<ModuleDef> list = {
+  };
+  return list;
+}
+
+const std::vector<LoadOrderRule>& load_order_rules() {
+  // A module's load code sees only the tables and registrations of the
+  // modules before it; these are the pairs that rely on it.
+  static const std::vector<LoadOrderRule> rules = [] {
+    std::vector<LoadOrderRule> r;
+    auto before = [&r](const std::string& first, std::initializer_list<const char*> then) {
+      for (const char* t : then) r.push_back({first, t});
+    };
+    before("vkt_init", {"default", "vkt_core", "vkt_worlds", "vkt_autogroup", "vkt_sounds", "vkt_util"});
+    before("player_api", {"default"});
+    before("default", {"beds", "bones", "crafting", "doors", "farming", "fire", "fireflies", "flowers",
+                       "rangedweapons", "stairs", "tnt", "vessels", "walls", "wool", "xpanes", "mobs_qd",
+                       "butterflies", "spawn"});
+    before("stairs", {"farming"});
+    before("tabdeck", {"creative"});
+    before("hudbars", {"vkt_hunger"});
+    before("vkt_worlds", {"vkt_weather"});
+    before("vkt_mobs", {"mobs_qd"});
+    before("doc", {"doc_items", "vkt_core", "vkt_end", "vkt_nether", "vkt_ocean", "vkt_mobitems"});
+    before("doc_items", {"vkt_core", "vkt_end", "vkt_nether", "vkt_ocean", "vkt_mobitems"});
+    before("vkt_sounds", {"vkt_core", "vkt_torches", "vkt_ocean", "vkt_monster_eggs"});
+    before("vkt_util", {"vkt_core", "vkt_torches", "vkt_ocean", "vkt_monster_eggs"});
+    before("vkt_core", {"vkt_fire", "vkt_nether", "vkt_stairs"});
+    before("vkt_nether", {"vkt_stairs"});
+    before("vkt_end", {"vkt_stairs"});
+    before("vkt_ocean", {"vkt_stairs"});
+    before("vkt_stairs", {"vktx_stairs"});
+    before("vkt_colorblocks", {"vktx_stairs"});
+    return r;
+  }();
+  return rules;
+}
+
+std::vector<ModuleDef> select_modules(const std::vector<std::string>& names) {
+  std::set<std::string> wanted(names.begin(), names.end());
+  std::vector<ModuleDef> out;
+  for (const auto& m : all_modules())
+    if (wanted.erase(m.name)) out.push_back(m);
+  if (!wanted.empty()) throw std::invalid_argument("unknown module: " + *wanted.begin());
+  return out;
+}
+
+} // namespace vk

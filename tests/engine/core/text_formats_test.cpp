@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/format.h"
+#include "engine/core/text.h"
+#include "engine/core/translate.h"
+#include "engine/core/vec.h"
+
+using namespace vk;
+
+TEST(PositionText, PrintsAndParses) {
+  EXPECT_EQ(pos_to_string(Pos{1, -2, 3}), "(1,-2,3)");
+  EXPECT_EQ(pos_to_string(Vec3d{0.5, -2, 3.25}), "(0.5,-2,3.25)");
+  struct Case { const char* text; std::optional<Pos> want; };
+  const Case cases[] = {
+      {"(1,2,3)", Pos{1, 2, 3}}, {"1,2,3", Pos{1, 2, 3}}, {" ( -4 , 5 , 6 ) ", Pos{-4, 5, 6}},
+      {"1,2", std::nullopt},     {"1,2,3,4", std::nullopt}, {"a,b,c", std::nullopt},
+      {"1.5,2,3", std::nullopt}, {"99999999999,0,0", std::nullopt}, {"", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(parse_pos(c.text), c.want) << c.text;
+  EXPECT_EQ(parse_vec("0.5,-1,2e1"), (Vec3d{0.5, -1, 20}));
+  EXPECT_FALSE(parse_vec("nan,0,0"));
+}
+
+TEST(PositionHash, DistinctAndReversibleAtWorldLimits) {
+  const Pos samples[] = {{0, 0, 0}, {-31000, -31000, -31000}, {31000, 31000, 31000}, {-1, 0, 1}, {1, 0, -1}};
+  for (const auto& p : samples) EXPECT_EQ(unhash_pos(hash_pos(p)), p);
+  EXPECT_NE(hash_pos({1, 0, 0}), hash_pos({0, 1, 0}));
+  EXPECT_NE(hash_pos({-1, 0, 0}), hash_pos({0, -1, 0}));
+}
+
+TEST(NumberText, StrictParsing) {
+  EXPECT_EQ(parse_int(" 42 "), 42);
+  EXPECT_EQ(parse_int("+7"), 7);
+  EXPECT_FALSE(parse_int("4x"));
+  EXPECT_FALSE(parse_int("99999999999999999999"));
+  EXPECT_FALSE(parse_double("inf"));
+  EXPECT_FALSE(parse_double("1.5.2"));
+  EXPECT_EQ(parse_double("-0.25"), -0.25);
+  EXPECT_EQ(parse_bool("Yes"), true);
+  EXPECT_EQ(parse_bool("off"), false);
+  EXPECT_FALSE(parse_bool("maybe"));
+}
+
+TEST(NumberText, Formatting) {
+  EXPECT_EQ(format_1f(2.25), "2.2"); // printf rounding of the binary value
+  EXPECT_EQ(format_4f(0.0123456), "0.0123");
+  EXPECT_EQ(format_real(0.1), "0.1");
+  EXPECT_EQ(format_real(3), "3");
+  EXPECT_EQ(format_real(-2.5), "-2.5");
+}
+
+TEST(Translation, FillsNumberedPlaceholders) {
+  Translator S("inventory");
+  EXPECT_EQ(S("Owned by @1"), "Owned by @1");
+  EXPECT_EQ(S("@2 gave @1", "a", "b"), "b gave a");
+  EXPECT_EQ(S("100@@ of @1", "x"), "100@ of x");
+  EXPECT_EQ(S("missing @3", "x"), "missing @3");
+}
+
+TEST(Text, Splitting) {
+  auto w = split_words("  a  b\tc ");
+  ASSERT_EQ(w.size(), 3u);
+  EXPECT_EQ(w[2], "c");
+  EXPECT_EQ(split("a,,b", ',').size(), 3u);
+}
