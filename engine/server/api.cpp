@@ -11,6 +11,7 @@ SharedRandom& Api::random() { return engine_.random; }
 Modules& Api::modules() { return engine_.modules; }
 Server& Api::server() { return engine_.server; }
 Events& Api::events() { return engine_.events; }
+ItemRegistry& Api::items() { return engine_.items; }
 const std::string& Api::world_path() const { return engine_.world_dir(); }
 
 } // namespace vk

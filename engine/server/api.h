@@ -13,6 +13,7 @@ class SharedRandom;
 class Modules;
 class Server;
 class Events;
+class ItemRegistry;
 
 class Api {
 public:
@@ -25,6 +26,7 @@ public:
   Modules& modules();
   Server& server();
   Events& events();
+  ItemRegistry& items();
   // The world folder ("" for a world kept in memory).
   const std::string& world_path() const;
 

@@ -9,6 +9,7 @@
 
 #include "engine/console/console.h"
 #include "engine/console/events.h"
+#include "engine/content/registry.h"
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -61,6 +62,7 @@ public:
   Server server;
   Events events;
   Console console;
+  ItemRegistry items;
   Api& api() { return *api_; }
 
 private:

@@ -1,0 +1,104 @@
+#include "engine/content/item_stack.h"
+
+#include "engine/core/serialize.h"
+#include "engine/core/text.h"
+
+namespace vk {
+
+void ItemStack::normalize() {
+  if (wear_ < 0) wear_ = 0;
+  if (wear_ > 65535) wear_ = 65535;
+  if (name_.empty() || count_ <= 0) clear();
+}
+
+void ItemStack::clear() {
+  name_.clear();
+  count_ = 0;
+  wear_ = 0;
+  meta_.clear();
+  legacy_data_.clear();
+}
+
+void ItemStack::set_name(const std::string& name) {
+  if (empty()) return;
+  name_ = name;
+  normalize();
+}
+
+void ItemStack::set_count(int count) {
+  count_ = count;
+  normalize();
+}
+
+void ItemStack::set_wear(int wear) {
+  wear_ = wear;
+  normalize();
+}
+
+std::string ItemStack::get_meta(const std::string& key) const {
+  auto it = meta_.find(key);
+  return it == meta_.end() ? "" : it->second;
+}
+
+void ItemStack::set_meta(const std::string& key, const std::string& value) {
+  if (value.empty()) meta_.erase(key);
+  else meta_[key] = value;
+}
+
+bool ItemStack::same_item(const ItemStack& o) const {
+  return name_ == o.name_ && wear_ == o.wear_ && meta_ == o.meta_ && legacy_data_ == o.legacy_data_;
+}
+
+std::string ItemStack::to_string() const {
+  if (empty()) return "";
+  std::string out = name_;
+  bool has_meta = !meta_.empty();
+  if (count_ != 1 || wear_ != 0 || has_meta) out += " " + std::to_string(count_);
+  if (wear_ != 0 || has_meta) out += " " + std::to_string(wear_);
+  if (has_meta) out += " " + Json(meta_).dump();
+  return out;
+}
+
+std::optional<ItemStack> parse_item_string(const std::string& text, std::string* error) {
+  auto fail = [&](const std::string& why) -> std::optional<ItemStack> {
+    if (error) *error = "bad item string \"" + text + "\": " + why;
+    return std::nullopt;
+  };
+  std::string_view t = trim(text);
+  if (t.empty()) return ItemStack();
+  // The metadata, when present, is the JSON object at the end.
+  std::string_view head = t;
+  std::map<std::string, std::string> meta;
+  if (auto brace = t.find('{'); brace != std::string_view::npos) {
+    head = trim(t.substr(0, brace));
+    auto parsed = deserialize_table(std::string(t.substr(brace)));
+    if (!parsed || !parsed->is_object()) return fail("metadata is not a JSON object");
+    for (auto& [k, v] : parsed->items()) {
+      if (!v.is_string()) return fail("metadata values must be texts");
+      meta[k] = v.get<std::string>();
+    }
+  }
+  auto words = split_words(head);
+  if (words.empty()) return fail("no item name");
+  if (words.size() > 3) return fail("too many parts");
+  if (!meta.empty() && words.size() != 3) return fail("metadata needs a count and a wear before it");
+  std::string name(words[0]);
+  for (char c : name)
+    if (static_cast<unsigned char>(c) < 0x21 || c == '"') return fail("invalid character in item name");
+  int64_t count = 1, wear = 0;
+  if (words.size() >= 2) {
+    auto n = parse_int(words[1]);
+    if (!n || *n < 1 || *n > 65535) return fail("count must be a whole number from 1 to 65535");
+    count = *n;
+  }
+  if (words.size() >= 3) {
+    auto w = parse_int(words[2]);
+    if (!w || *w < 0 || *w > 65535) return fail("wear must be a whole number from 0 to 65535");
+    wear = *w;
+  }
+  ItemStack s(name, int(count), int(wear));
+  s.meta() = std::move(meta);
+  return s;
+}
+
+} // namespace vk

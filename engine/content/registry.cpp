@@ -1,0 +1,85 @@
+#include "engine/content/registry.h"
+
+#include <stdexcept>
+
+namespace vk {
+
+namespace {
+
+ItemDef builtin_node(const std::string& name) {
+  ItemDef d;
+  d.name = name;
+  d.type = ItemType::node;
+  d.drawtype = DrawType::airlike;
+  d.paramtype = ParamType::light;
+  d.sunlight_propagates = true;
+  d.walkable = false;
+  d.pointable = false;
+  d.diggable = false;
+  d.buildable_to = true;
+  d.floodable = true;
+  d.is_ground_content = true;
+  d.drop = DropSpec::nothing();
+  return d;
+}
+
+} // namespace
+
+ItemRegistry::ItemRegistry() {
+  register_item(builtin_node("air"));
+  ItemDef ignore = builtin_node("ignore");
+  ignore.buildable_to = false;
+  ignore.floodable = false;
+  register_item(std::move(ignore));
+  ItemDef unknown;
+  unknown.name = "unknown";
+  unknown.type = ItemType::node;
+  unknown.description = "Unknown Node";
+  register_item(std::move(unknown));
+  ItemDef hand;
+  hand.name = "";
+  hand.type = ItemType::none;
+  register_item(std::move(hand));
+}
+
+const ItemDef& ItemRegistry::register_item(ItemDef def) {
+  std::string name = def.name;
+  auto it = items_.find(name);
+  if (it != items_.end()) {
+    // Re-registration keeps the registration slot and the content number.
+    *it->second = std::move(def);
+    return *it->second;
+  }
+  auto owned = std::make_unique<ItemDef>(std::move(def));
+  ItemDef* raw = owned.get();
+  items_.emplace(name, std::move(owned));
+  order_.push_back(raw);
+  if (raw->type == ItemType::node) {
+    if (by_content_.size() >= 0xFFFF) throw std::runtime_error("too many node types");
+    content_ids_[name] = content_t(by_content_.size());
+    by_content_.push_back(raw);
+  }
+  return *raw;
+}
+
+const ItemDef* ItemRegistry::find(const std::string& name) const {
+  auto it = items_.find(name);
+  return it == items_.end() ? nullptr : it->second.get();
+}
+
+ItemDef* ItemRegistry::find_mutable(const std::string& name) {
+  auto it = items_.find(name);
+  return it == items_.end() ? nullptr : it->second.get();
+}
+
+content_t ItemRegistry::content_id(const std::string& node_name) const {
+  auto it = content_ids_.find(node_name);
+  return it == content_ids_.end() ? CONTENT_UNKNOWN : it->second;
+}
+
+const ItemDef& ItemRegistry::node_def(content_t id) const {
+  if (id >= by_content_.size()) return *by_content_[CONTENT_UNKNOWN];
+  return *by_content_[id];
+}
+
+} // namespace vk

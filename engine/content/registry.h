@@ -1,0 +1,41 @@
+#pragma once
+// The registry of item definitions. Every registered node also gets a dense
+// content number that the map stores; "air", "ignore" and "unknown" are built in.
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/content/item_def.h"
+
+namespace vk {
+
+class ItemRegistry {
+public:
+  ItemRegistry();
+
+  // Stores the definition (replacing an earlier one of the same name) and
+  // answers the stored record.
+  const ItemDef& register_item(ItemDef def);
+  // The definition of a registered name, or nullptr.
+  const ItemDef* find(const std::string& name) const;
+  ItemDef* find_mutable(const std::string& name);
+  bool registered(const std::string& name) const { return find(name) != nullptr; }
+  // All registered items in registration order (built-ins first).
+  const std::vector<const ItemDef*>& all() const { return order_; }
+
+  // Content numbers of nodes. An unregistered name maps to CONTENT_UNKNOWN.
+  content_t content_id(const std::string& node_name) const;
+  const ItemDef& node_def(content_t id) const;
+  const std::string& node_name(content_t id) const { return node_def(id).name; }
+  size_t content_count() const { return by_content_.size(); }
+
+private:
+  std::unordered_map<std::string, std::unique_ptr<ItemDef>> items_;
+  std::vector<const ItemDef*> order_;
+  std::unordered_map<std::string, content_t> content_ids_;
+  std::vector<ItemDef*> by_content_;
+};
+
+} // namespace vk
