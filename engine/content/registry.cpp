@@ -63,17 +63,23 @@ const ItemDef& ItemRegistry::register_item(ItemDef def) {
 }
 
 const ItemDef* ItemRegistry::find(const std::string& name) const {
-  auto it = items_.find(name);
+  auto it = items_.find(resolve(name));
   return it == items_.end() ? nullptr : it->second.get();
 }
 
 ItemDef* ItemRegistry::find_mutable(const std::string& name) {
-  auto it = items_.find(name);
+  auto it = items_.find(resolve(name));
   return it == items_.end() ? nullptr : it->second.get();
 }
 
+const std::string& ItemRegistry::resolve(const std::string& name) const {
+  if (items_.count(name)) return name;
+  auto it = aliases_.find(name);
+  return it == aliases_.end() ? name : it->second;
+}
+
 content_t ItemRegistry::content_id(const std::string& node_name) const {
-  auto it = content_ids_.find(node_name);
+  auto it = content_ids_.find(resolve(node_name));
   return it == content_ids_.end() ? CONTENT_UNKNOWN : it->second;
 }
 

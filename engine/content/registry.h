@@ -18,14 +18,20 @@ public:
   // Stores the definition (replacing an earlier one of the same name) and
   // answers the stored record.
   const ItemDef& register_item(ItemDef def);
-  // The definition of a registered name, or nullptr.
+  // The definition of a registered name or alias, or nullptr.
   const ItemDef* find(const std::string& name) const;
   ItemDef* find_mutable(const std::string& name);
   bool registered(const std::string& name) const { return find(name) != nullptr; }
   // All registered items in registration order (built-ins first).
   const std::vector<const ItemDef*>& all() const { return order_; }
 
-  // Content numbers of nodes. An unregistered name maps to CONTENT_UNKNOWN.
+  // An alias names another item; a registered item of the same name always wins.
+  void register_alias(const std::string& from, const std::string& to) { aliases_[from] = to; }
+  // The registered name an item name stands for (itself when not an alias).
+  const std::string& resolve(const std::string& name) const;
+  const std::map<std::string, std::string>& aliases() const { return aliases_; }
+
+  // Content numbers of nodes (aliases resolved). An unregistered name maps to CONTENT_UNKNOWN.
   content_t content_id(const std::string& node_name) const;
   const ItemDef& node_def(content_t id) const;
   const std::string& node_name(content_t id) const { return node_def(id).name; }
@@ -34,6 +40,7 @@ public:
 private:
   std::unordered_map<std::string, std::unique_ptr<ItemDef>> items_;
   std::vector<const ItemDef*> order_;
+  std::map<std::string, std::string> aliases_;
   std::unordered_map<std::string, content_t> content_ids_;
   std::vector<ItemDef*> by_content_;
 };
