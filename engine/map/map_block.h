@@ -1,0 +1,71 @@
+#pragma once
+// A map block: 16x16x16 nodes of (content, param1, param2) with the node
+// metadata, node timers and stored objects that belong to its cells.
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/content/node.h"
+#include "engine/core/vec.h"
+#include "engine/map/node_meta.h"
+
+namespace vk {
+
+constexpr int MAP_BLOCKSIZE = 16;
+constexpr int MAP_BLOCKVOLUME = MAP_BLOCKSIZE * MAP_BLOCKSIZE * MAP_BLOCKSIZE;
+constexpr int32_t MAP_LIMIT = 31000; // nodes beyond +-31000 on any axis are outside the world
+
+inline int32_t floor_div(int32_t a, int32_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+inline Pos node_to_block(const Pos& p) {
+  return {floor_div(p.x, MAP_BLOCKSIZE), floor_div(p.y, MAP_BLOCKSIZE), floor_div(p.z, MAP_BLOCKSIZE)};
+}
+inline Pos block_origin(const Pos& blockpos) { return blockpos * MAP_BLOCKSIZE; }
+// Index of a cell within its block: x fastest, then y, then z.
+inline uint16_t local_index(const Pos& p) {
+  int x = p.x - floor_div(p.x, MAP_BLOCKSIZE) * MAP_BLOCKSIZE;
+  int y = p.y - floor_div(p.y, MAP_BLOCKSIZE) * MAP_BLOCKSIZE;
+  int z = p.z - floor_div(p.z, MAP_BLOCKSIZE) * MAP_BLOCKSIZE;
+  return uint16_t(z * MAP_BLOCKSIZE * MAP_BLOCKSIZE + y * MAP_BLOCKSIZE + x);
+}
+inline Pos local_pos(uint16_t index) {
+  return {index % MAP_BLOCKSIZE, (index / MAP_BLOCKSIZE) % MAP_BLOCKSIZE, index / (MAP_BLOCKSIZE * MAP_BLOCKSIZE)};
+}
+inline bool inside_world(const Pos& p) {
+  return p.x >= -MAP_LIMIT && p.x <= MAP_LIMIT && p.y >= -MAP_LIMIT && p.y <= MAP_LIMIT && p.z >= -MAP_LIMIT &&
+         p.z <= MAP_LIMIT;
+}
+
+struct NodeTimer {
+  double timeout = 0;
+  double elapsed = 0;
+  bool operator==(const NodeTimer&) const = default;
+};
+
+// An object stored with the block it stands in, restored when the block loads.
+struct StoredObject {
+  std::string type; // entity type name
+  Vec3d pos;
+  double yaw = 0;
+  int hp = 0;
+  std::string state; // the text of the entity's save operation
+  bool operator==(const StoredObject&) const = default;
+};
+
+struct MapBlock {
+  Pos blockpos;
+  std::array<content_t, MAP_BLOCKVOLUME> content{};
+  std::array<uint8_t, MAP_BLOCKVOLUME> param1{};
+  std::array<uint8_t, MAP_BLOCKVOLUME> param2{};
+  std::map<uint16_t, NodeMeta> meta;
+  std::map<uint16_t, NodeTimer> timers;
+  std::vector<StoredObject> objects;
+  bool generated = true;   // false: a placeholder waiting for the map generator
+  double timestamp = -1;   // game time of the last save; -1 never saved
+  bool modified = false;   // changed since the last save
+
+  explicit MapBlock(Pos p = {}) : blockpos(p) {}
+};
+
+} // namespace vk
