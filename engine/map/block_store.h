@@ -1,0 +1,26 @@
+#pragma once
+// Where map blocks live between loads: the world's database, or memory for
+// worlds that are not written anywhere.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/map/map_block.h"
+
+namespace vk {
+
+class BlockStore {
+public:
+  virtual ~BlockStore() = default;
+  // The stored block, or nullopt when none is stored (a block that cannot be
+  // decoded is set aside by the store and also answers nullopt).
+  virtual std::optional<MapBlock> load(const Pos& blockpos) = 0;
+  // Writes all the blocks in one transaction: after a crash either every
+  // block of the round is stored or none is.
+  virtual bool save(const std::vector<const MapBlock*>& blocks) = 0;
+  // Small records of the world itself (which load rules exist and since when).
+  virtual std::optional<std::string> get_world_value(const std::string& key) = 0;
+  virtual void set_world_value(const std::string& key, const std::string& value) = 0;
+};
+
+} // namespace vk
