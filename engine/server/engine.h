@@ -10,6 +10,7 @@
 #include "engine/console/console.h"
 #include "engine/console/events.h"
 #include "engine/content/registry.h"
+#include "engine/objects/object_table.h"
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -63,6 +64,7 @@ public:
   Events events;
   Console console;
   ItemRegistry items;
+  ObjectTable objects;
   Api& api() { return *api_; }
 
 private:

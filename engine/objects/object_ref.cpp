@@ -1,0 +1,20 @@
+#include "engine/objects/object_ref.h"
+
+namespace vk {
+
+const std::string& ObjectRef::player_name() const {
+  static const std::string none;
+  return none;
+}
+
+const std::string& ObjectRef::type_name() const {
+  static const std::string none;
+  return none;
+}
+
+std::string ObjectRef::identity() const {
+  if (is_player()) return "player:" + player_name();
+  return "entity:" + std::to_string(id_) + ":" + type_name();
+}
+
+} // namespace vk
