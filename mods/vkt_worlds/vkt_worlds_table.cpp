@@ -10,7 +10,7 @@ constexpr double kVoidMargin = 64;
 bool strictly_between(double y, double low, double high) { return low < y && y < high; }
 } // namespace
 
-Layer VktWorlds::y_to_layer(double y) const {
+WorldLayer VktWorlds::y_to_layer(double y) const {
   if (y >= vars_.mg_overworld_min) return {y - vars_.mg_overworld_min, "overworld"};
   if (y >= vars_.mg_nether_min && y <= vars_.mg_nether_max) return {y - vars_.mg_nether_min, "nether"};
   if (y >= vars_.mg_end_min && y <= vars_.mg_end_max) return {y - vars_.mg_end_min, "end"};

@@ -15,7 +15,7 @@ namespace vk {
 
 // A height's layer number (its distance from the lowest y of its dimension)
 // and the dimension: "overworld", "nether", "end" or "void" (which has no layer).
-struct Layer {
+struct WorldLayer {
   std::optional<double> layer;
   std::string dimension;
 };
@@ -26,7 +26,7 @@ struct VoidTest {
 };
 
 // A connected player as the dimension poll sees it.
-struct PlayerPosition {
+struct PolledPlayer {
   std::string name;
   Vec3d pos;
 };
@@ -36,14 +36,14 @@ public:
   // Called with the player's name and the new dimension.
   using DimensionChangeFn = std::function<void(const std::string& player, const std::string& dimension)>;
   // The connected players; the player service installs it.
-  using PlayerSource = std::function<std::vector<PlayerPosition>()>;
+  using PlayerSource = std::function<std::vector<PolledPlayer>()>;
 
   static constexpr double kPollSeconds = 1.0;
 
   explicit VktWorlds(const VktVars& vars) : vars_(vars) {}
 
   // Heights are compared exactly, so a player's fractional feet height works too.
-  Layer y_to_layer(double y) const;
+  WorldLayer y_to_layer(double y) const;
   std::string pos_to_dimension(const Vec3d& pos) const { return y_to_layer(pos.y).dimension; }
   // No dimension means the overworld; an unknown dimension (or "void") has no height.
   std::optional<double> layer_to_y(double layer, const std::optional<std::string>& dimension = std::nullopt) const;

@@ -26,7 +26,7 @@ protected:
 
   test::TestServer ts{{.modules = std::vector<std::string>{"vkt_init", "vkt_worlds"}}};
   VktWorlds& worlds = *ts.api().modules().table<VktWorlds>("vkt_worlds");
-  std::vector<PlayerPosition> players;
+  std::vector<PolledPlayer> players;
   std::vector<std::string> calls;
 };
 

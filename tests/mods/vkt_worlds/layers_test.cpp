@@ -32,7 +32,7 @@ struct LayerCase {
 void expect_layers(const VktWorlds& worlds, const std::vector<LayerCase>& cases) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.y);
-    Layer got = worlds.y_to_layer(c.y);
+    WorldLayer got = worlds.y_to_layer(c.y);
     EXPECT_EQ(got.dimension, c.dimension);
     EXPECT_EQ(got.layer, c.layer);
     EXPECT_EQ(worlds.pos_to_dimension({3, c.y, -7}), c.dimension);
