@@ -3,10 +3,20 @@
 #include <set>
 #include <stdexcept>
 
+#include "mods/vkt_autogroup/vkt_autogroup.h"
+#include "mods/vkt_init/vkt_init.h"
+#include "mods/vkt_sounds/vkt_sounds.h"
+#include "mods/vkt_worlds/vkt_worlds.h"
+
 namespace vk {
 
 const std::vector<ModuleDef>& all_modules() {
   static const std::vector<ModuleDef> list = {
+      {"vkt_init", load_vkt_init},
+      {"vkt_worlds", load_vkt_worlds},
+      {"vkt_sounds", load_vkt_sounds},
+      // Keep last: its one pass only sees the nodes registered before it.
+      {"vkt_autogroup", load_vkt_autogroup},
   };
   return list;
 }

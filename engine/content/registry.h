@@ -16,8 +16,13 @@ public:
   ItemRegistry();
 
   // Stores the definition (replacing an earlier one of the same name) and
-  // answers the stored record.
+  // answers the stored record. A node or craft item without its own stack
+  // maximum gets the default in force now; tools keep theirs.
   const ItemDef& register_item(ItemDef def);
+  // The stack maximum given to later nodes and craft items that state none.
+  static constexpr int kPlatformStackMax = 99;
+  void set_default_stack_max(int max) { default_stack_max_ = max; }
+  int default_stack_max() const { return default_stack_max_; }
   // The definition of a registered name or alias, or nullptr.
   const ItemDef* find(const std::string& name) const;
   ItemDef* find_mutable(const std::string& name);
@@ -43,6 +48,7 @@ private:
   std::map<std::string, std::string> aliases_;
   std::unordered_map<std::string, content_t> content_ids_;
   std::vector<ItemDef*> by_content_;
+  int default_stack_max_ = kPlatformStackMax;
 };
 
 } // namespace vk
