@@ -35,6 +35,33 @@ void ItemStack::set_wear(int wear) {
   normalize();
 }
 
+ItemStack ItemStack::take(int n) {
+  ItemStack taken = peek(n);
+  set_count(count_ - taken.count_);
+  return taken;
+}
+
+ItemStack ItemStack::peek(int n) const {
+  if (empty() || n <= 0) return {};
+  ItemStack part = *this;
+  part.count_ = n < count_ ? n : count_;
+  return part;
+}
+
+bool ItemStack::add_wear(double amount) {
+  if (empty() || !(amount == amount)) return false; // NaN adds nothing
+  if (amount > 1e9) amount = 1e9;
+  if (amount < -1e9) amount = -1e9;
+  int64_t whole = int64_t(amount); // truncates toward zero
+  int64_t total = int64_t(wear_) + whole;
+  if (total > 65535) {
+    clear();
+    return true;
+  }
+  wear_ = int(total < 0 ? 0 : total);
+  return false;
+}
+
 std::string ItemStack::get_meta(const std::string& key) const {
   auto it = meta_.find(key);
   return it == meta_.end() ? "" : it->second;

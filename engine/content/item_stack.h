@@ -24,6 +24,14 @@ public:
   void set_count(int count);
   void set_wear(int wear);
   void clear();
+  // Removes up to n items and answers them as a stack of their own.
+  ItemStack take(int n = 1);
+  // The stack `take` would answer, leaving this one as it is.
+  ItemStack peek(int n = 1) const;
+  // Adds wear; a fractional amount is truncated to a whole number. The stack
+  // breaks (becomes empty) when wear plus the amount exceeds 65535; answers
+  // true then. A negative amount repairs, down to wear 0.
+  bool add_wear(double amount);
 
   std::map<std::string, std::string>& meta() { return meta_; }
   const std::map<std::string, std::string>& meta() const { return meta_; }
