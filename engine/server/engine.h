@@ -9,8 +9,11 @@
 
 #include "engine/console/console.h"
 #include "engine/console/events.h"
+#include "engine/content/detached_inventories.h"
+#include "engine/content/drops.h"
 #include "engine/content/registry.h"
 #include "engine/core/clock.h"
+#include "engine/craft/craft_registry.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/settings.h"
@@ -63,6 +66,9 @@ public:
   Events events;
   Console console;
   ItemRegistry items;
+  CraftRegistry crafts{items};
+  DetachedInventories detached_inventories;
+  NodeDropHandlerSlot node_drops;
   Api& api() { return *api_; }
 
 private:
