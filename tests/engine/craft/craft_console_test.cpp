@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include "engine/server/engine.h"
+#include "support/test_server.h"
+
+using namespace vk;
+
+TEST(CraftConsole, ItemdefCookFuelAndCraftresult) {
+  test::TestServer ts({.start = false});
+  ts.engine().start({{"m", [](Api& api) {
+                        ItemDef sand;
+                        sand.name = "sand";
+                        sand.description = "Sand";
+                        sand.groups = {{"sand", 1}, {"crumbly", 3}};
+                        api.items().register_node(sand);
+                        ItemDef glass;
+                        glass.name = "glass";
+                        api.items().register_node(glass);
+                        api.items().register_alias("m:old_sand", "m:sand");
+                        api.crafts().add(CraftRecipe::cooking("m:glass", "group:sand"));
+                        api.crafts().add(CraftRecipe::fuel("m:sand", 2));
+                        api.crafts().add(CraftRecipe::shapeless("m:glass 2", {"m:sand", "m:sand"}));
+                      }}});
+  Json def = ts.cmd("itemdef m:old_sand");
+  EXPECT_EQ(def["name"], "m:sand");
+  EXPECT_EQ(def["type"], "node");
+  EXPECT_EQ(def["description"], "Sand");
+  EXPECT_EQ(def["groups"]["crumbly"], 3);
+  EXPECT_EQ(def["stack_max"], 99);
+  EXPECT_FALSE(ts.cmd("itemdef m:nothing")["ok"]);
+
+  Json cook = ts.cmd("cook m:sand 2");
+  EXPECT_EQ(cook["output"], "m:glass");
+  EXPECT_EQ(cook["time"], 3.0);
+  EXPECT_EQ(cook["after"], Json::array({"m:sand"}));
+  EXPECT_EQ(ts.cmd("cook m:glass")["time"], 0.0);
+  EXPECT_EQ(ts.cmd("fuel m:sand")["time"], 2.0);
+  EXPECT_EQ(ts.cmd("fuel m:glass")["time"], 0.0);
+
+  Json bad = ts.cmd("cook m:sand -3");
+  EXPECT_FALSE(bad["ok"]);
+  EXPECT_NE(bad["error"].get<std::string>().find("count"), std::string::npos);
+  EXPECT_FALSE(ts.cmd("fuel")["ok"]);
+
+  Json craft = ts.cmd("craftresult - m:sand - - - - - m:sand -");
+  EXPECT_EQ(craft["output"], "m:glass 2");
+  EXPECT_EQ(craft["after"], Json::array({"", "", "", "", "", "", "", "", ""}));
+  EXPECT_FALSE(ts.cmd("craftresult m:sand m:sand")["ok"]);
+}
