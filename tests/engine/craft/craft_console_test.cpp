@@ -47,3 +47,24 @@ TEST(CraftConsole, ItemdefCookFuelAndCraftresult) {
   EXPECT_EQ(craft["after"], Json::array({"", "", "", "", "", "", "", "", ""}));
   EXPECT_FALSE(ts.cmd("craftresult m:sand m:sand")["ok"]);
 }
+
+TEST(CraftRegistryWhileLoading, LaterModulesReadEarlierEntries) {
+  test::TestServer ts({.start = false});
+  double seen = -1;
+  ts.engine().start({{"base", [](Api& api) {
+                        ItemDef wood;
+                        wood.name = "wood";
+                        wood.groups = {{"wood", 1}};
+                        api.items().register_node(wood);
+                        api.crafts().add(CraftRecipe::fuel("group:wood", 5));
+                      }},
+                     {"shapes", [&seen](Api& api) {
+                        ItemDef stair;
+                        stair.name = "stair_wood";
+                        api.items().register_node(stair);
+                        seen = api.crafts().fuel(ItemStack("base:wood")).time;
+                        api.crafts().add(CraftRecipe::fuel("shapes:stair_wood", seen * 0.75));
+                      }}});
+  EXPECT_DOUBLE_EQ(seen, 5);
+  EXPECT_DOUBLE_EQ(ts.engine().crafts.fuel(ItemStack("shapes:stair_wood")).time, 3.75);
+}
