@@ -45,6 +45,12 @@ HitParams hit_params(const Groups& armor_groups, const ToolCapabilities& caps, d
   return out;
 }
 
+DigParams dig_node_params(const ItemRegistry& items, const std::string& node_name, const std::string& item_name) {
+  const ItemDef* node = items.find(node_name);
+  if (!node || !node->is_node() || !node->diggable) return {};
+  return dig_params(node->groups, capabilities_of(items, item_name));
+}
+
 ToolCapabilities capabilities_of(const ItemRegistry& items, const std::string& item_name) {
   if (const ItemDef* def = items.find(item_name); def && def->tool_capabilities) return *def->tool_capabilities;
   if (const ItemDef* hand = items.find(""); hand && hand->tool_capabilities) return *hand->tool_capabilities;

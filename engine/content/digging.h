@@ -33,6 +33,10 @@ struct HitParams {
 // full punch interval has passed since the last punch (at most all of it).
 HitParams hit_params(const Groups& armor_groups, const ToolCapabilities& caps, double time_from_last_punch);
 
+// The dig of a registered node with an item ("" for the hand): unknown and
+// not diggable nodes cannot be dug.
+DigParams dig_node_params(const ItemRegistry& items, const std::string& node_name, const std::string& item_name);
+
 // The capabilities an item digs with: its own, else the hand's, else none.
 ToolCapabilities capabilities_of(const ItemRegistry& items, const std::string& item_name);
 

@@ -72,3 +72,23 @@ TEST(Digging, ItemsWithoutCapabilitiesUseTheHand) {
   EXPECT_EQ(capabilities_of(items, "m:stick").groupcaps.count("crumbly"), 1u);
   EXPECT_EQ(capabilities_of(items, "m:pick").groupcaps.count("cracky"), 1u);
 }
+
+TEST(Digging, NodeDigNeedsARegisteredDiggableNode) {
+  ItemRegistry items;
+  ItemDef stone;
+  stone.name = "m:stone";
+  stone.groups = {{"cracky", 3}};
+  items.register_node(stone);
+  ItemDef cloud = stone;
+  cloud.name = "m:cloud";
+  cloud.diggable = false;
+  items.register_node(cloud);
+  ItemDef pick;
+  pick.name = "m:pick";
+  pick.tool_capabilities = pickaxe();
+  items.register_tool(pick);
+  EXPECT_TRUE(dig_node_params(items, "m:stone", "m:pick").diggable);
+  EXPECT_FALSE(dig_node_params(items, "m:stone", "").diggable); // the bare hand rates nothing
+  EXPECT_FALSE(dig_node_params(items, "m:cloud", "m:pick").diggable);
+  EXPECT_FALSE(dig_node_params(items, "m:unknown", "m:pick").diggable);
+}

@@ -2,6 +2,7 @@
 
 #include "engine/content/detached_inventories.h"
 #include "engine/content/inventory_ops.h"
+#include "engine/content/node_inventory_guards.h"
 #include "engine/content/registry.h"
 
 using namespace vk;
@@ -151,4 +152,25 @@ TEST(DetachedInventories, CreateReplacesAndOwnerLimitsUse) {
   EXPECT_FALSE(all.find("trash")->inventory.has_list("main"));
   EXPECT_TRUE(all.remove("trash"));
   EXPECT_EQ(all.find("trash"), nullptr);
+}
+
+TEST_F(Moves, NodeInventoryGuardsComeFromTheDefinition) {
+  ItemDef chest;
+  chest.name = "m:chest";
+  std::vector<std::string> seen;
+  chest.allow_metadata_inventory_put = [&](Pos p, const std::string& list, int index, const ItemStack& s, ObjectRef*) {
+    seen.push_back(pos_to_string(p) + " " + list + " " + std::to_string(index));
+    return 1;
+  };
+  chest.on_metadata_inventory_put = [&](Pos, const std::string&, int, const ItemStack& s, ObjectRef*) {
+    seen.push_back("put " + s.to_string());
+  };
+  const ItemDef& stored = items.register_node(chest);
+  Inventory node_inv;
+  node_inv.set_size("main", 4);
+  InventoryGuards guards = node_inventory_guards(stored, {1, 2, 3});
+  a.inventory.list("main")->set(0, ItemStack("m:dirt", 5));
+  MoveOutcome out = move_items(a.guarded(), {&node_inv, &guards}, {"main", 0, "main", 3, 0}, nullptr, items);
+  EXPECT_EQ(out.moved, 1);
+  EXPECT_EQ(seen, (std::vector<std::string>{"(1,2,3) main 3", "put m:dirt"}));
 }
