@@ -92,3 +92,13 @@ TEST(Digging, NodeDigNeedsARegisteredDiggableNode) {
   EXPECT_FALSE(dig_node_params(items, "m:cloud", "m:pick").diggable);
   EXPECT_FALSE(dig_node_params(items, "m:unknown", "m:pick").diggable);
 }
+
+TEST(Digging, HighMaximumLevelDividesTheTime) {
+  ToolCapabilities hand;
+  hand.groupcaps["cracky"] = {{{1, 42.0}, {2, 42.0}, {3, 42.0}}, 0, 256};
+  for (int level = 0; level <= 3; ++level) {
+    DigParams d = dig_params({{"cracky", 2}, {"level", level}}, hand);
+    EXPECT_DOUBLE_EQ(d.time, 42.0 / (256 - level));
+    EXPECT_EQ(d.wear, 0);
+  }
+}
