@@ -8,7 +8,8 @@ using namespace vk;
 TEST(ItemString, MalformedTextIsRefusedWithAClearError) {
   const char* bad[] = {"default:dirt -3", "default:dirt 99999999999", "a b c d", "default:dirt 0",
                        "default:dirt 3 70000", "default:dirt x", "default:dirt 1 2 {\"a\":1}",
-                       "default:dirt 1 0 {not json"};
+                       "default:dirt 1 0 {not json", "default:dirt 1 0 {\"a\":\"b\"} trailing",
+                       "default:book \"data\"", "default:book 1 0 \"unterminated"};
   for (const char* text : bad) {
     std::string error;
     EXPECT_FALSE(parse_item_string(text, &error)) << text;
@@ -19,7 +20,9 @@ TEST(ItemString, MalformedTextIsRefusedWithAClearError) {
 
 TEST(ItemString, ParseAndPrintRoundTrip) {
   const char* texts[] = {"default:dirt", "default:dirt 4", "default:pick_steel 1 3000", "mesecons:redstone 99",
-                         "default:book 1 0 {\"description\":\"My book\",\"text\":\"a b\"}"};
+                         "default:book 1 0 {\"description\":\"My book\",\"text\":\"a } b\"}",
+                       "default:key 1 0 \"old secret \\\"x\\\"\"",
+                       "default:book 1 0 {\"owner\":\"ann\"} \"old text\""};
   for (const char* text : texts) {
     auto s = parse_item_string(text);
     ASSERT_TRUE(s) << text;
