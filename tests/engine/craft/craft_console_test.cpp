@@ -68,3 +68,15 @@ TEST(CraftRegistryWhileLoading, LaterModulesReadEarlierEntries) {
   EXPECT_DOUBLE_EQ(seen, 5);
   EXPECT_DOUBLE_EQ(ts.engine().crafts.fuel(ItemStack("shapes:stair_wood")).time, 3.75);
 }
+
+TEST(CraftRegistryWhileLoading, MalformedEntryFailsTheLoadNamingTheModule) {
+  test::TestServer ts({.start = false});
+  try {
+    ts.engine().start({{"broken", [](Api& api) { api.crafts().add(CraftRecipe::shaped("m:x 0", {{"m:y"}})); }}});
+    FAIL() << "the load went on";
+  } catch (const ModuleLoadError& e) {
+    EXPECT_NE(std::string(e.what()).find("broken"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("craft output"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(ts.engine().modules.current(), "");
+}
