@@ -197,4 +197,29 @@ ItemStack CraftRegistry::run_craft_predict(ItemStack result, ObjectRef* player, 
   return run_callbacks(predict_, std::move(result), player, old_grid, craft_list);
 }
 
+namespace {
+
+CraftGrid grid_of(const InventoryList& list) {
+  CraftGrid g;
+  g.width = list.width() > 0 ? list.width() : 3;
+  g.items = list.stacks();
+  return g;
+}
+
+} // namespace
+
+CraftRegistry::Taken CraftRegistry::take_craft(InventoryList& craft_list, ObjectRef* player) const {
+  CraftResult r = craft(grid_of(craft_list));
+  if (!r.found() || r.item.empty()) return {};
+  std::vector<ItemStack> old_grid = craft_list.stacks();
+  craft_list.stacks() = std::move(r.after);
+  return {run_on_craft(std::move(r.item), player, old_grid, craft_list), std::move(r.extra)};
+}
+
+ItemStack CraftRegistry::predict_craft(InventoryList& craft_list, ObjectRef* player) const {
+  CraftResult r = craft(grid_of(craft_list));
+  if (!r.found() || r.item.empty()) return {};
+  return run_craft_predict(std::move(r.item), player, craft_list.stacks(), craft_list);
+}
+
 } // namespace vk

@@ -58,6 +58,18 @@ public:
   ItemStack run_craft_predict(ItemStack result, ObjectRef* player, const std::vector<ItemStack>& old_grid,
                               InventoryList& craft_list) const;
 
+  // One craft from a craft list (its width is the grid width): the list
+  // becomes the grid after the craft, the craft callbacks run, and the answer
+  // holds the crafted stack and the replacements that found no cell. Nothing
+  // changes when no recipe matches.
+  struct Taken {
+    ItemStack item;
+    std::vector<ItemStack> extra;
+  };
+  Taken take_craft(InventoryList& craft_list, ObjectRef* player) const;
+  // What the result slot shows for a craft list (prediction callbacks ran).
+  ItemStack predict_craft(InventoryList& craft_list, ObjectRef* player) const;
+
 private:
   const CraftIndex& index() const;
   CraftResult single(CraftKind kind, const std::vector<ItemStack>& list) const;

@@ -244,3 +244,26 @@ TEST_F(Crafting, CraftCallbacksMayChangeResultAndGrid) {
   EXPECT_EQ(list.get(1), ItemStack("m:stick"));
   EXPECT_EQ(crafts.run_craft_predict(ItemStack("m:planks", 4), nullptr, old, list), ItemStack("m:planks", 4));
 }
+
+TEST_F(Crafting, TakingACraftFromACraftList) {
+  crafts.add(CraftRecipe::shaped("m:planks 4", {{"m:tree"}}));
+  std::vector<ItemStack> seen_old;
+  crafts.register_on_craft([&](const ItemStack&, ObjectRef*, const std::vector<ItemStack>& old, InventoryList&) {
+    seen_old = old;
+    return std::optional<ItemStack>();
+  });
+  crafts.register_craft_predict([](const ItemStack& r, ObjectRef*, const std::vector<ItemStack>&, InventoryList&) {
+    return std::optional<ItemStack>(ItemStack(r.name(), 1));
+  });
+  InventoryList list(9, 3);
+  list.set(4, ItemStack("m:tree", 2));
+  EXPECT_EQ(crafts.predict_craft(list, nullptr), ItemStack("m:planks", 1));
+  EXPECT_EQ(list.get(4).count(), 2);
+  auto taken = crafts.take_craft(list, nullptr);
+  EXPECT_EQ(taken.item, ItemStack("m:planks", 4));
+  EXPECT_EQ(list.get(4).count(), 1);
+  EXPECT_EQ(seen_old[4].count(), 2);
+  list.set(4, ItemStack("m:coal"));
+  EXPECT_TRUE(crafts.take_craft(list, nullptr).item.empty());
+  EXPECT_EQ(list.get(4), ItemStack("m:coal"));
+}
