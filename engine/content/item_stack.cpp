@@ -35,6 +35,33 @@ void ItemStack::set_wear(int wear) {
   normalize();
 }
 
+ItemStack ItemStack::take(int n) {
+  ItemStack taken = peek(n);
+  set_count(count_ - taken.count_);
+  return taken;
+}
+
+ItemStack ItemStack::peek(int n) const {
+  if (empty() || n <= 0) return {};
+  ItemStack part = *this;
+  part.count_ = n < count_ ? n : count_;
+  return part;
+}
+
+bool ItemStack::add_wear(double amount) {
+  if (empty() || !(amount == amount)) return false; // NaN adds nothing
+  if (amount > 1e9) amount = 1e9;
+  if (amount < -1e9) amount = -1e9;
+  int64_t whole = int64_t(amount); // truncates toward zero
+  int64_t total = int64_t(wear_) + whole;
+  if (total > 65535) {
+    clear();
+    return true;
+  }
+  wear_ = int(total < 0 ? 0 : total);
+  return false;
+}
+
 std::string ItemStack::get_meta(const std::string& key) const {
   auto it = meta_.find(key);
   return it == meta_.end() ? "" : it->second;
@@ -52,12 +79,39 @@ bool ItemStack::same_item(const ItemStack& o) const {
 std::string ItemStack::to_string() const {
   if (empty()) return "";
   std::string out = name_;
-  bool has_meta = !meta_.empty();
-  if (count_ != 1 || wear_ != 0 || has_meta) out += " " + std::to_string(count_);
-  if (wear_ != 0 || has_meta) out += " " + std::to_string(wear_);
+  bool has_meta = !meta_.empty(), has_data = !legacy_data_.empty();
+  if (count_ != 1 || wear_ != 0 || has_meta || has_data) out += " " + std::to_string(count_);
+  if (wear_ != 0 || has_meta || has_data) out += " " + std::to_string(wear_);
   if (has_meta) out += " " + Json(meta_).dump();
+  if (has_data) out += " " + Json(legacy_data_).dump();
   return out;
 }
+
+namespace {
+
+// The length of the JSON object at the start of `s` (strings skipped), or 0
+// when it never closes.
+size_t object_length(std::string_view s) {
+  int depth = 0;
+  bool in_string = false, escaped = false;
+  for (size_t i = 0; i < s.size(); ++i) {
+    char c = s[i];
+    if (in_string) {
+      if (escaped) escaped = false;
+      else if (c == '\\') escaped = true;
+      else if (c == '"') in_string = false;
+    } else if (c == '"') {
+      in_string = true;
+    } else if (c == '{') {
+      ++depth;
+    } else if (c == '}' && --depth == 0) {
+      return i + 1;
+    }
+  }
+  return 0;
+}
+
+} // namespace
 
 std::optional<ItemStack> parse_item_string(const std::string& text, std::string* error) {
   auto fail = [&](const std::string& why) -> std::optional<ItemStack> {
@@ -66,25 +120,37 @@ std::optional<ItemStack> parse_item_string(const std::string& text, std::string*
   };
   std::string_view t = trim(text);
   if (t.empty()) return ItemStack();
-  // The metadata, when present, is the JSON object at the end.
-  std::string_view head = t;
+  // After name, count and wear may come the metadata as a JSON object and
+  // then the older single-text data as a JSON string.
+  size_t tail_at = t.find_first_of("{\"");
+  std::string_view head = trim(t.substr(0, tail_at));
+  std::string_view tail = tail_at == std::string_view::npos ? std::string_view() : t.substr(tail_at);
   std::map<std::string, std::string> meta;
-  if (auto brace = t.find('{'); brace != std::string_view::npos) {
-    head = trim(t.substr(0, brace));
-    auto parsed = deserialize_table(std::string(t.substr(brace)));
+  std::string legacy;
+  if (!tail.empty() && tail[0] == '{') {
+    size_t len = object_length(tail);
+    if (len == 0) return fail("metadata is not a JSON object");
+    auto parsed = deserialize_table(std::string(tail.substr(0, len)));
     if (!parsed || !parsed->is_object()) return fail("metadata is not a JSON object");
     for (auto& [k, v] : parsed->items()) {
       if (!v.is_string()) return fail("metadata values must be texts");
       meta[k] = v.get<std::string>();
     }
+    tail = trim(tail.substr(len));
+  }
+  if (!tail.empty()) {
+    auto parsed = tail[0] == '"' ? deserialize_table(std::string(tail)) : std::nullopt;
+    if (!parsed || !parsed->is_string()) return fail("unexpected text after the metadata");
+    legacy = parsed->get<std::string>();
   }
   auto words = split_words(head);
   if (words.empty()) return fail("no item name");
   if (words.size() > 3) return fail("too many parts");
-  if (!meta.empty() && words.size() != 3) return fail("metadata needs a count and a wear before it");
+  if ((!meta.empty() || !legacy.empty()) && words.size() != 3)
+    return fail("metadata needs a count and a wear before it");
   std::string name(words[0]);
   for (char c : name)
-    if (static_cast<unsigned char>(c) < 0x21 || c == '"') return fail("invalid character in item name");
+    if (static_cast<unsigned char>(c) < 0x21) return fail("invalid character in item name");
   int64_t count = 1, wear = 0;
   if (words.size() >= 2) {
     auto n = parse_int(words[1]);
@@ -98,6 +164,7 @@ std::optional<ItemStack> parse_item_string(const std::string& text, std::string*
   }
   ItemStack s(name, int(count), int(wear));
   s.meta() = std::move(meta);
+  s.set_legacy_data(std::move(legacy));
   return s;
 }
 

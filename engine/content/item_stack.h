@@ -24,6 +24,14 @@ public:
   void set_count(int count);
   void set_wear(int wear);
   void clear();
+  // Removes up to n items and answers them as a stack of their own.
+  ItemStack take(int n = 1);
+  // The stack `take` would answer, leaving this one as it is.
+  ItemStack peek(int n = 1) const;
+  // Adds wear; a fractional amount is truncated to a whole number. The stack
+  // breaks (becomes empty) when wear plus the amount exceeds 65535; answers
+  // true then. A negative amount repairs, down to wear 0.
+  bool add_wear(double amount);
 
   std::map<std::string, std::string>& meta() { return meta_; }
   const std::map<std::string, std::string>& meta() const { return meta_; }
@@ -32,7 +40,8 @@ public:
   const std::string& legacy_data() const { return legacy_data_; }
   void set_legacy_data(std::string data) { legacy_data_ = std::move(data); }
 
-  // "name [count [wear]]", with metadata as a JSON object after the wear when present.
+  // "name [count [wear]]", with metadata as a JSON object after the wear
+  // when present, then the older data field as a JSON string.
   std::string to_string() const;
   bool same_item(const ItemStack& o) const; // name, wear and metadata equal
   bool operator==(const ItemStack& o) const = default;
@@ -50,8 +59,8 @@ struct ItemStringError {
   std::string message;
 };
 
-// Parses "name [count [wear [metadata]]]" strictly: count 1..65535, wear
-// 0..65535, metadata a JSON object of texts. nullopt with `error` set when
+// Parses "name [count [wear [metadata] [data]]]" strictly: count 1..65535,
+// wear 0..65535, metadata a JSON object of texts, data a JSON string. nullopt with `error` set when
 // malformed. An empty or blank text is the empty stack.
 std::optional<ItemStack> parse_item_string(const std::string& text, std::string* error = nullptr);
 

@@ -20,14 +20,18 @@ ItemDef builtin_node(const std::string& name) {
   d.floodable = true;
   d.is_ground_content = true;
   d.drop = DropSpec::nothing();
+  d.stack_max = 99;
   return d;
 }
 
 } // namespace
 
 ItemRegistry::ItemRegistry() {
-  register_item(builtin_node("air"));
+  ItemDef air = builtin_node("air");
+  air.description = "Air";
+  register_item(std::move(air));
   ItemDef ignore = builtin_node("ignore");
+  ignore.description = "Ignore";
   ignore.buildable_to = false;
   ignore.floodable = false;
   register_item(std::move(ignore));
@@ -35,14 +39,17 @@ ItemRegistry::ItemRegistry() {
   unknown.name = "unknown";
   unknown.type = ItemType::node;
   unknown.description = "Unknown Node";
+  unknown.stack_max = 99;
   register_item(std::move(unknown));
   ItemDef hand;
   hand.name = "";
   hand.type = ItemType::none;
+  hand.stack_max = 99;
   register_item(std::move(hand));
 }
 
 const ItemDef& ItemRegistry::register_item(ItemDef def) {
+  ++revision_;
   std::string name = def.name;
   if (def.stack_max == 0 && (def.type == ItemType::node || def.type == ItemType::craft))
     def.stack_max = default_stack_max_;
@@ -71,7 +78,9 @@ const ItemDef* ItemRegistry::find(const std::string& name) const {
 
 ItemDef* ItemRegistry::find_mutable(const std::string& name) {
   auto it = items_.find(resolve(name));
-  return it == items_.end() ? nullptr : it->second.get();
+  if (it == items_.end()) return nullptr;
+  ++revision_; // the caller may change the record
+  return it->second.get();
 }
 
 const std::string& ItemRegistry::resolve(const std::string& name) const {

@@ -1,8 +1,10 @@
 #pragma once
 // The registry of item definitions. Every registered node also gets a dense
 // content number that the map stores; "air", "ignore" and "unknown" are built in.
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -15,14 +17,42 @@ class ItemRegistry {
 public:
   ItemRegistry();
 
-  // Stores the definition (replacing an earlier one of the same name) and
-  // answers the stored record. A node or craft item without its own stack
-  // maximum gets the default in force now; tools keep theirs.
+  // Stores the definition as given (replacing an earlier one of the same
+  // name) and answers the stored record. Game code registers through the
+  // typed forms below, which apply the naming rule and fill defaults.
   const ItemDef& register_item(ItemDef def);
-  // The stack maximum given to later nodes and craft items that state none.
+
+  // ---- registration as modules use it (item_registration.cpp)
+  // A name without a module prefix gets the registering module's ("name" ->
+  // "module:name"); ":name" is taken as "name" exactly; names with any
+  // module's prefix are kept. The empty name is the hand.
+  const ItemDef& register_node(ItemDef def);
+  const ItemDef& register_craftitem(ItemDef def);
+  const ItemDef& register_tool(ItemDef def);
+  // An item of the kind "none" (the hand is the one named "").
+  const ItemDef& register_plain_item(ItemDef def);
+  // The stack maximum given to nodes and craft items registered from now on
+  // that set none (99 at start). Tools without one get 1.
   static constexpr int kPlatformStackMax = 99;
-  void set_default_stack_max(int max) { default_stack_max_ = max; }
+  void set_default_stack_max(int n);
   int default_stack_max() const { return default_stack_max_; }
+  // The module registering right now ("" outside loading); the engine wires
+  // it to the module loader.
+  void set_module_source(std::function<std::string()> current_module) { current_module_ = std::move(current_module); }
+  std::string qualified_name(const std::string& name) const;
+
+  // Changes a registered definition in place (aliases resolved); name, kind
+  // and content number stay. False when the name is not registered.
+  bool override_item(const std::string& name, const std::function<void(ItemDef&)>& edit);
+  // A deep copy of a registered definition (operations included), or nullopt.
+  std::optional<ItemDef> copy_of(const std::string& name) const;
+  // The rating of `group` on the named item; 0 for unknown names.
+  int group_rating(const std::string& name, const std::string& group) const;
+  // The stack maximum of an item; unknown names get the current default.
+  int stack_max(const std::string& name) const;
+  // Bumped on every registration, alias or override, so that derived tables
+  // (the craft matcher) know when to rebuild.
+  uint64_t revision() const { return revision_; }
   // The definition of a registered name or alias, or nullptr.
   const ItemDef* find(const std::string& name) const;
   ItemDef* find_mutable(const std::string& name);
@@ -31,7 +61,10 @@ public:
   const std::vector<const ItemDef*>& all() const { return order_; }
 
   // An alias names another item; a registered item of the same name always wins.
-  void register_alias(const std::string& from, const std::string& to) { aliases_[from] = to; }
+  void register_alias(const std::string& from, const std::string& to) {
+    aliases_[from] = to;
+    ++revision_;
+  }
   // The registered name an item name stands for (itself when not an alias).
   const std::string& resolve(const std::string& name) const;
   const std::map<std::string, std::string>& aliases() const { return aliases_; }
@@ -49,6 +82,8 @@ private:
   std::unordered_map<std::string, content_t> content_ids_;
   std::vector<ItemDef*> by_content_;
   int default_stack_max_ = kPlatformStackMax;
+  std::function<std::string()> current_module_;
+  uint64_t revision_ = 0;
 };
 
 } // namespace vk

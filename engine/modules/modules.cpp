@@ -45,7 +45,8 @@ void Modules::load_all(const std::vector<ModuleDef>& list, Api& api) {
     std::clock_t start = std::clock();
     try {
       if (m.load) m.load(api);
-    } catch (const ModuleLoadError& e) {
+    } catch (const std::exception& e) {
+      // Registries refuse malformed records by throwing; name the module.
       current_.clear();
       throw ModuleLoadError("module " + m.name + " failed to load: " + e.what());
     }

@@ -12,6 +12,9 @@ Modules& Api::modules() { return engine_.modules; }
 Server& Api::server() { return engine_.server; }
 Events& Api::events() { return engine_.events; }
 ItemRegistry& Api::items() { return engine_.items; }
+CraftRegistry& Api::crafts() { return engine_.crafts; }
+DetachedInventories& Api::detached_inventories() { return engine_.detached_inventories; }
+NodeDropHandlerSlot& Api::node_drops() { return engine_.node_drops; }
 const std::string& Api::world_path() const { return engine_.world_dir(); }
 
 } // namespace vk

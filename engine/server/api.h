@@ -14,6 +14,9 @@ class Modules;
 class Server;
 class Events;
 class ItemRegistry;
+class CraftRegistry;
+class DetachedInventories;
+class NodeDropHandlerSlot;
 
 class Api {
 public:
@@ -27,6 +30,9 @@ public:
   Server& server();
   Events& events();
   ItemRegistry& items();
+  CraftRegistry& crafts();
+  DetachedInventories& detached_inventories();
+  NodeDropHandlerSlot& node_drops();
   // The world folder ("" for a world kept in memory).
   const std::string& world_path() const;
 

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/console/server_commands.h"
+#include "engine/content/item_commands.h"
 #include "engine/core/files.h"
 #include "engine/server/world_folder.h"
 
@@ -30,6 +31,8 @@ Engine::Engine(EngineOptions options)
   clock.set_time_speed(settings.get_double("time_speed", 72));
   seed_random(options);
   register_server_commands(*this);
+  register_item_commands(*this);
+  items.set_module_source([this] { return modules.current(); });
   if (!world_dir_.empty()) server.add_save_hook([this] {
     if (!save_env_meta(world_dir_, clock)) log.error("Failed to write env_meta.txt");
   });

@@ -9,9 +9,12 @@
 
 #include "engine/console/console.h"
 #include "engine/console/events.h"
+#include "engine/content/detached_inventories.h"
+#include "engine/content/drops.h"
 #include "engine/content/registry.h"
 #include "engine/objects/object_table.h"
 #include "engine/core/clock.h"
+#include "engine/craft/craft_registry.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/settings.h"
@@ -65,6 +68,9 @@ public:
   Console console;
   ItemRegistry items;
   ObjectTable objects;
+  CraftRegistry crafts{items};
+  DetachedInventories detached_inventories;
+  NodeDropHandlerSlot node_drops;
   Api& api() { return *api_; }
 
 private:

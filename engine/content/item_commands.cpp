@@ -1,0 +1,68 @@
+#include "engine/content/item_commands.h"
+
+
+#include "engine/server/engine.h"
+
+namespace vk {
+
+namespace {
+
+const char* type_name(ItemType t) {
+  switch (t) {
+  case ItemType::node: return "node";
+  case ItemType::craft: return "craft";
+  case ItemType::tool: return "tool";
+  case ItemType::none: break;
+  }
+  return "none";
+}
+
+ItemStack item_argument(const CommandArgs& a) {
+  std::string text = a.rest(0);
+  std::string error;
+  auto stack = parse_item_string(text, &error);
+  if (!stack) throw CommandError(error);
+  if (stack->empty()) throw CommandError("ITEMSTRING missing");
+  return *stack;
+}
+
+Json stack_texts(const std::vector<ItemStack>& stacks) {
+  Json out = Json::array();
+  for (const auto& s : stacks) out.push_back(s.to_string());
+  return out;
+}
+
+} // namespace
+
+void register_item_commands(Engine& e) {
+  e.console.add("itemdef", "NAME", [&e](const CommandArgs& a) {
+    const std::string& name = a.word(0, "NAME");
+    const ItemDef* def = e.items.find(name);
+    if (!def) throw CommandError("unknown item \"" + name + "\"");
+    return Json{{"name", def->name},         {"type", type_name(def->type)}, {"description", def->description},
+                {"groups", Json(def->groups)}, {"stack_max", def->stack_max}};
+  });
+  e.console.add("cook", "ITEMSTRING", [&e](const CommandArgs& a) {
+    CraftResult r = e.crafts.cook(item_argument(a));
+    return Json{{"output", r.item.to_string()}, {"time", r.found() ? r.time : 0.0}, {"after", stack_texts(r.after)}};
+  });
+  e.console.add("fuel", "ITEMSTRING", [&e](const CommandArgs& a) {
+    CraftResult r = e.crafts.fuel(item_argument(a));
+    return Json{{"time", r.found() ? r.time : 0.0}, {"after", stack_texts(r.after)}};
+  });
+  e.console.add("craftresult", "ITEM ITEM ... (1, 4 or 9 cells, - for empty)", [&e](const CommandArgs& a) {
+    size_t n = a.count();
+    int width = n == 1 ? 1 : n == 4 ? 2 : n == 9 ? 3 : 0;
+    if (width == 0) throw CommandError("give 1, 4 or 9 grid cells");
+    CraftGrid grid;
+    grid.width = width;
+    for (size_t i = 0; i < n; ++i) {
+      const std::string& w = a.word(i, "ITEM");
+      grid.items.push_back(w == "-" ? ItemStack() : ItemStack(w, 1));
+    }
+    CraftResult r = e.crafts.craft(grid);
+    return Json{{"output", r.item.to_string()}, {"after", stack_texts(r.after)}, {"extra", stack_texts(r.extra)}};
+  });
+}
+
+} // namespace vk
