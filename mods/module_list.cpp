@@ -3,10 +3,15 @@
 #include <set>
 #include <stdexcept>
 
+#include "mods/doc/doc.h"
+#include "mods/doc_items/doc_items.h"
+
 namespace vk {
 
 const std::vector<ModuleDef>& all_modules() {
   static const std::vector<ModuleDef> list = {
+      {"doc", load_doc},
+      {"doc_items", load_doc_items},
   };
   return list;
 }
