@@ -75,7 +75,9 @@ void DocItems::add_item_entry(const std::string& category_id, const ItemDef& def
   auto create = bool_field(def, "_doc_items_create_entry");
   auto entry_name = text_field(def, "_doc_items_entry_name");
   if (create != true) {
-    if (def.description.empty() && !entry_name) return;
+    // Air is named by its override: the engine's built-in air has no description.
+    bool named = !def.description.empty() || entry_name || def.name == "air";
+    if (!named) return;
     if (create == false || suppressed_.count(def.name)) return;
   }
   DocItemData data;
