@@ -107,13 +107,28 @@ void Doc::process_main(const std::string& player, DocPlayer& state, const Fields
     state.stored_data.notify_on_reveal = *notify == "true";
 }
 
-void Doc::process_category(const std::string& player, DocPlayer& state, const Fields& fields) {
-  // Rows refer to the list as the player sees it: make sure it is current.
-  if (state.category && data.categories.count(*state.category)) generate_entry_list(*state.category, player);
-  else {
+void Doc::refresh_rows(const std::string& player, DocPlayer& state) {
+  if (!state.category || !data.categories.count(*state.category)) {
     state.entry_ids.clear();
     state.catsel_list.clear();
+    state.catsel.reset();
+    return;
   }
+  generate_entry_list(*state.category, player);
+  // A reveal since the list was shown may have moved the chosen entry's row.
+  if (!state.entry) return;
+  auto row = state.catsel_list.find(*state.entry);
+  std::optional<int> catsel;
+  if (row != state.catsel_list.end()) catsel = row->second;
+  if (catsel != state.catsel) {
+    state.catsel = catsel;
+    state.entry_textlist_needs_updating = true;
+  }
+}
+
+void Doc::process_category(const std::string& player, DocPlayer& state, const Fields& fields) {
+  // Rows refer to the list as the player sees it: make sure it is current.
+  refresh_rows(player, state);
   auto row_entry = [&](int row) -> std::optional<std::string> {
     if (row < 1 || row > int(state.entry_ids.size())) return std::nullopt;
     return state.entry_ids[size_t(row - 1)];
@@ -148,8 +163,8 @@ void Doc::process_entry(const std::string& player, DocPlayer& state, const Field
   } else if (field(fields, "doc_button_goto_category")) {
     show_form(player, "doc:category", formspec_core(2) + formspec_category(state.category, player));
   } else if (field(fields, "doc_button_goto_next") || field(fields, "doc_button_goto_prev")) {
-    if (!state.catsel || !state.category || !data.categories.count(*state.category)) return;
-    generate_entry_list(*state.category, player);
+    refresh_rows(player, state);
+    if (!state.catsel) return;
     int step = field(fields, "doc_button_goto_next") ? 1 : -1;
     int row = *state.catsel + step;
     if (state.entry_ids.size() <= 1 || row < 1 || row > int(state.entry_ids.size())) return;

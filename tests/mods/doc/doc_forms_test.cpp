@@ -296,3 +296,16 @@ TEST_F(DocForms, GalleryPagesThroughItsImages) {
   EXPECT_TRUE(has(g->formspec, "image[10,0.5;5,"));
   EXPECT_FALSE(doc.widgets.gallery({{"a", ""}}, ""));
 }
+
+TEST_F(DocForms, NextEntryFollowsTheCurrentEntryWhenARevealShiftsTheRows) {
+  add_ten();
+  doc.on_join("ann");
+  doc.show_entry("ann", "things", "e4");
+  ASSERT_EQ(doc.player("ann")->catsel, 2);
+  doc.mark_entry_as_revealed("ann", "things", "e0"); // sorts first: e4 is now row 3
+  submit("doc:entry", {{"doc_button_goto_next", ">"}});
+  EXPECT_EQ(doc.player("ann")->entry, "e5");
+  EXPECT_EQ(doc.player("ann")->catsel, 4);
+  submit("doc:category", {{"doc_button_goto_entry", "Show entry"}});
+  EXPECT_TRUE(has(host.last_form()->formspec, "Help > Things > Entry 5"));
+}
