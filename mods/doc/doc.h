@@ -118,6 +118,8 @@ public:
   static constexpr double REVEAL_GAIN = 0.2;
 
   explicit Doc(Api& api);
+  Doc(const Doc&) = delete;
+  Doc& operator=(const Doc&) = delete;
 
   // ---- framework state
   struct Data {

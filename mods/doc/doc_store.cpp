@@ -1,5 +1,6 @@
 // The world file "doc.mt": one line holding the stored help state of every
 // player the server knows. It is read once while loading and replaced whole.
+#include <cstdio>
 #include <optional>
 
 #include "engine/core/files.h"
@@ -115,7 +116,15 @@ void Doc::load_from_file() {
   if (world.empty()) return;
   std::string path = join_path(world, kFileName);
   auto text = read_file(path);
-  if (!text) return; // a missing file starts everybody fresh
+  if (!text) {
+    if (!file_exists(path)) return; // a missing file starts everybody fresh
+    // Present but unreadable: move it out of the way of the next save.
+    std::string aside = keep_aside(path);
+    api_.log().error("[doc] doc.mt could not be opened; help state starts empty. " +
+                     (aside.empty() ? std::string("The file could not be moved aside.")
+                                    : "The file was kept as " + aside + "."));
+    return;
+  }
   api_.log().action("[doc] doc.mt opened.");
   std::string line = text->substr(0, text->find('\n'));
   if (line.empty()) return;

@@ -44,6 +44,8 @@ public:
   };
 
   DocItems(Api& api, Doc& doc);
+  DocItems(const DocItems&) = delete;
+  DocItems& operator=(const DocItems&) = delete;
 
   DocItemsTemp temp;
   DocItemsSettings settings;
