@@ -62,14 +62,13 @@ std::string DocItems::page_formspec(const std::string& category_id, const DocIte
   std::string f;
   constexpr auto G = Doc::FORMSPEC;
   std::string at = form_number(G.ENTRY_END_X - 1) + "," + form_number(G.ENTRY_START_Y) + ";1,1;";
-  if (data->itemstring == "air") {
-  } else if (data->itemstring.empty()) {
+  // Air has no picture; the hand shows its wield image.
+  if (data->itemstring.empty())
     f += "image[" + at + escape_form_text(data->def ? data->def->wield_image : "") + "]";
-  } else if (data->image) {
+  else if (data->image && data->itemstring != "air")
     f += "image[" + at + escape_form_text(*data->image) + "]";
-  } else {
+  else if (data->itemstring != "air")
     f += "item_image[" + at + escape_form_text(data->itemstring) + "]";
-  }
   f += doc_.widgets.text(page_text(category_id, *data, player), std::nullopt, std::nullopt, G.ENTRY_WIDTH - 1.2);
   return f;
 }

@@ -129,12 +129,16 @@ TEST_F(DocItemsTest, EntriesForEveryItemAfterLoading) {
 TEST_F(DocItemsTest, HandIgnoreAndAirFollowTheirOwnFields) {
   ts.engine().items.find_mutable("")->custom = {{"_doc_items_entry_name", "Fist"},
                                                 {"_doc_items_usagehelp", "Never shown."}};
+  ts.engine().items.find_mutable("")->wield_image = "wieldhand.png";
   ts.engine().items.find_mutable("ignore")->custom = {{"_doc_items_create_entry", true}};
   ts.engine().items.find_mutable("air")->custom = {{"_doc_items_longdesc", "Nothing at all."}};
   start({});
   EXPECT_EQ(doc->get_entry_definition("tools", "")->name, "Fist");
   const auto* hand = std::any_cast<DocItemData>(&doc->get_entry_definition("tools", "")->data);
   EXPECT_EQ(hand->usagehelp, std::nullopt);
+  std::string page = items->page_formspec("tools", hand, "ann");
+  EXPECT_NE(page.find("image[14,0.5;1,1;wieldhand.png]"), std::string::npos);
+  EXPECT_EQ(page.find("Never shown."), std::string::npos);
   EXPECT_TRUE(doc->entry_exists("nodes", "ignore"));
   const auto* air = std::any_cast<DocItemData>(&doc->get_entry_definition("nodes", "air")->data);
   EXPECT_EQ(air->longdesc, "Nothing at all.");
