@@ -1,6 +1,7 @@
 #include "engine/server/api.h"
 
 #include "engine/server/engine.h"
+#include "engine/storage/world_storage.h"
 
 namespace vk {
 
@@ -12,6 +13,7 @@ Modules& Api::modules() { return engine_.modules; }
 Server& Api::server() { return engine_.server; }
 Events& Api::events() { return engine_.events; }
 ItemRegistry& Api::items() { return engine_.items; }
+ModStorage& Api::mod_storage(const std::string& module) { return engine_.storage().mod_storage(module); }
 const std::string& Api::world_path() const { return engine_.world_dir(); }
 
 } // namespace vk

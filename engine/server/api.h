@@ -14,6 +14,7 @@ class Modules;
 class Server;
 class Events;
 class ItemRegistry;
+class ModStorage;
 
 class Api {
 public:
@@ -27,6 +28,8 @@ public:
   Server& server();
   Events& events();
   ItemRegistry& items();
+  // The module's own storage, kept in the world database across restarts.
+  ModStorage& mod_storage(const std::string& module);
   // The world folder ("" for a world kept in memory).
   const std::string& world_path() const;
 
