@@ -1,6 +1,5 @@
 #include "engine/storage/block_codec.h"
 
-#include <unordered_map>
 #include <vector>
 
 #include "engine/content/registry.h"
@@ -110,23 +109,37 @@ void write_body(ByteWriter& w, std::string& out, const MapBlock& b, const ItemRe
   w.f64(b.timestamp);
 
   // Name table in order of first appearance; cells refer to it by index.
-  std::unordered_map<content_t, uint16_t> local;
+  constexpr uint16_t none = 0xFFFF;
+  std::vector<uint16_t> local(items.content_count(), none);
   std::vector<content_t> order;
   std::vector<uint16_t> cells(MAP_BLOCKVOLUME);
+  content_t last = b.content[0];
+  uint16_t last_index = none;
   for (int i = 0; i < MAP_BLOCKVOLUME; ++i) {
     content_t c = b.content[i];
-    auto [it, added] = local.emplace(c, uint16_t(order.size()));
-    if (added) order.push_back(c);
-    cells[i] = it->second;
+    if (c != last || last_index == none) { // runs of one node are the common case
+      last = c;
+      // Numbers past the registry read as "unknown", as node_def() answers them.
+      content_t known = c < local.size() ? c : CONTENT_UNKNOWN;
+      if (local[known] == none) {
+        local[known] = uint16_t(order.size());
+        order.push_back(known);
+      }
+      last_index = local[known];
+    }
+    cells[i] = last_index;
   }
   w.u16(uint16_t(order.size()));
   for (content_t c : order) w.str(items.node_name(c));
   // One byte per cell when the table is small, as it nearly always is.
   bool wide = order.size() > 256;
   w.u8(wide ? 2 : 1);
+  size_t at = out.size();
+  out.resize(at + cells.size() * (wide ? 2 : 1));
+  char* dst = out.data() + at;
   for (uint16_t v : cells) {
-    if (wide) w.u16(v);
-    else w.u8(uint8_t(v));
+    *dst++ = char(uint8_t(v));
+    if (wide) *dst++ = char(uint8_t(v >> 8));
   }
   out.append(reinterpret_cast<const char*>(b.param1.data()), MAP_BLOCKVOLUME);
   out.append(reinterpret_cast<const char*>(b.param2.data()), MAP_BLOCKVOLUME);
@@ -232,7 +245,7 @@ MapBlock read_body(ByteReader& r, const Pos& expected_pos, ItemRegistry& items) 
 
 std::string encode_block(const MapBlock& block, const ItemRegistry& items, Compressor& zstd) {
   std::string raw;
-  raw.reserve(3 * MAP_BLOCKVOLUME + 256);
+  raw.reserve(3 * MAP_BLOCKVOLUME + 1024);
   ByteWriter w(raw);
   write_body(w, raw, block, items);
   return zstd.compress(raw);

@@ -34,7 +34,9 @@ public:
 private:
   template <class T>
   void put(T v) {
-    for (size_t i = 0; i < sizeof(T); ++i) out_.push_back(char(uint8_t(v >> (8 * i))));
+    char bytes[sizeof(T)];
+    for (size_t i = 0; i < sizeof(T); ++i) bytes[i] = char(uint8_t(v >> (8 * i)));
+    out_.append(bytes, sizeof(T));
   }
   std::string& out_;
 };
