@@ -108,11 +108,12 @@ void write_body(ByteWriter& w, std::string& out, const MapBlock& b, const ItemRe
   w.u8(b.generated ? flag_generated : 0);
   w.f64(b.timestamp);
 
-  // Name table in order of first appearance; cells refer to it by index.
+  // Name table in order of first appearance; cells refer to it by index,
+  // one byte per cell when the table is small, as it nearly always is.
   constexpr uint16_t none = 0xFFFF;
   std::vector<uint16_t> local(items.content_count(), none);
   std::vector<content_t> order;
-  std::vector<uint16_t> cells(MAP_BLOCKVOLUME);
+  std::array<uint16_t, MAP_BLOCKVOLUME> cells;
   content_t last = b.content[0];
   uint16_t last_index = none;
   for (int i = 0; i < MAP_BLOCKVOLUME; ++i) {
@@ -131,18 +132,21 @@ void write_body(ByteWriter& w, std::string& out, const MapBlock& b, const ItemRe
   }
   w.u16(uint16_t(order.size()));
   for (content_t c : order) w.str(items.node_name(c));
-  // One byte per cell when the table is small, as it nearly always is.
   bool wide = order.size() > 256;
   w.u8(wide ? 2 : 1);
   size_t at = out.size();
-  out.resize(at + cells.size() * (wide ? 2 : 1));
-  char* dst = out.data() + at;
-  for (uint16_t v : cells) {
-    *dst++ = char(uint8_t(v));
-    if (wide) *dst++ = char(uint8_t(v >> 8));
+  out.resize(at + size_t(MAP_BLOCKVOLUME) * (wide ? 2 : 1) + 2 * MAP_BLOCKVOLUME);
+  auto* dst = reinterpret_cast<uint8_t*>(out.data() + at);
+  if (wide) {
+    for (uint16_t v : cells) {
+      *dst++ = uint8_t(v);
+      *dst++ = uint8_t(v >> 8);
+    }
+  } else {
+    for (uint16_t v : cells) *dst++ = uint8_t(v);
   }
-  out.append(reinterpret_cast<const char*>(b.param1.data()), MAP_BLOCKVOLUME);
-  out.append(reinterpret_cast<const char*>(b.param2.data()), MAP_BLOCKVOLUME);
+  std::memcpy(dst, b.param1.data(), MAP_BLOCKVOLUME);
+  std::memcpy(dst + MAP_BLOCKVOLUME, b.param2.data(), MAP_BLOCKVOLUME);
 
   uint32_t stored_meta = 0;
   for (const auto& [index, m] : b.meta) stored_meta += !m.empty();
@@ -244,8 +248,9 @@ MapBlock read_body(ByteReader& r, const Pos& expected_pos, ItemRegistry& items) 
 } // namespace
 
 std::string encode_block(const MapBlock& block, const ItemRegistry& items, Compressor& zstd) {
-  std::string raw;
-  raw.reserve(3 * MAP_BLOCKVOLUME + 1024);
+  // The body buffer is kept between calls: save rounds encode many blocks.
+  thread_local std::string raw;
+  raw.clear();
   ByteWriter w(raw);
   write_body(w, raw, block, items);
   return zstd.compress(raw);

@@ -2,6 +2,7 @@
 
 #include <zstd.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace vk {
@@ -25,11 +26,10 @@ Compressor::Compressor(int level) : ctx_(std::make_unique<Contexts>()) {
 Compressor::~Compressor() = default;
 
 std::string Compressor::compress(std::string_view data) {
-  std::string out(ZSTD_compressBound(data.size()), '\0');
-  size_t n = ZSTD_compress2(ctx_->c, out.data(), out.size(), data.data(), data.size());
+  out_.resize(std::max(out_.size(), ZSTD_compressBound(data.size())));
+  size_t n = ZSTD_compress2(ctx_->c, out_.data(), out_.size(), data.data(), data.size());
   if (ZSTD_isError(n)) throw std::runtime_error(std::string("zstd compression failed: ") + ZSTD_getErrorName(n));
-  out.resize(n);
-  return out;
+  return out_.substr(0, n);
 }
 
 std::optional<std::string> Compressor::decompress(std::string_view frame, size_t max_size, std::string* error) {

@@ -23,6 +23,7 @@ public:
 private:
   struct Contexts;
   std::unique_ptr<Contexts> ctx_;
+  std::string out_; // room for the worst case, kept between calls
 };
 
 } // namespace vk
