@@ -6,6 +6,17 @@
 #include "engine/storage/byte_io.h"
 #include "engine/storage/compress.h"
 
+// Blob layout before compression (little-endian; str = u32 length + bytes):
+//   u8 version, i32 x y z (block position), u8 flags (1: generated), f64 timestamp
+//   u16 name count, str names...; u8 cell width (1 or 2), 4096 cells of that
+//   width (name table indices), 4096 param1 bytes, 4096 param2 bytes
+//   u32 metadata count, each: u16 cell, u32 field count, (str key, str value)...,
+//     u32 list count, each: str name, i32 width, u32 size, stacks...
+//     stack: str name, i32 count, u16 wear, u32 meta count, (str, str)..., str legacy data
+//   u32 timer count, each: u16 cell, f64 timeout, f64 elapsed
+//   u32 object count, each: str type, f64 x y z, f64 yaw, i32 hp, str state
+// Metadata and timer cells are in ascending order; nothing follows the objects.
+
 namespace vk {
 
 namespace {
@@ -82,7 +93,7 @@ NodeMeta read_meta(ByteReader& r) {
   for (uint32_t i = 0; i < lists; ++i) {
     std::string name = r.str("inventory list name");
     int32_t width = r.i32("inventory list width");
-    uint32_t size = r.count("inventory list size", 14);
+    uint32_t size = r.count("inventory list size", 18);
     if (meta.inventory().has_list(name)) ByteReader::fail("repeated inventory list \"" + name + "\"");
     InventoryList list;
     list.set_width(width);
@@ -219,7 +230,7 @@ MapBlock read_body(ByteReader& r, const Pos& expected_pos, ItemRegistry& items) 
     t.elapsed = r.f64("timer elapsed");
     b.timers.emplace(index, t);
   }
-  uint32_t objects = r.count("objects", 48);
+  uint32_t objects = r.count("objects", 44);
   b.objects.reserve(objects);
   for (uint32_t i = 0; i < objects; ++i) {
     StoredObject o;

@@ -47,6 +47,9 @@ TEST_F(BlockCodec, EveryPartSurvivesARoundTrip) {
   ItemStack odd("t:old", 3);
   odd.set_legacy_data("legacy text");
   b.meta[local_index({3, 8, 5})].inventory().list("main")->set(7, odd);
+  // Smallest possible entries: counts checked against the bytes left must still admit them.
+  b.meta[local_index({0, 15, 15})].inventory().set_size("empty", 40);
+  for (int i = 0; i < 30; ++i) b.objects.push_back({"", {0, 0, 0}, 0, 0, ""});
   DecodedBlock d = round_trip(b, items);
   ASSERT_TRUE(d.block) << d.error;
   expect_same_block(b, *d.block, items, items);
