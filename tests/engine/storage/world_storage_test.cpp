@@ -104,7 +104,7 @@ TEST(WorldStorage, InMemoryWorldsKeepTheirStorageInMemory) {
 TEST(WorldStorage, ABadBlockIsLoggedAndTheServerGoesOn) {
   test::TestServer server({.start = false});
   SqliteBlockStore& store = server.engine().storage().blocks();
-  store.put_raw({7, 7, 7}, std::string("\x28\xb5\x2f\xfd garbage", 14));
+  store.put_raw({7, 7, 7}, std::string("\x28\xb5\x2f\xfd garbage"));
   EXPECT_FALSE(store.load({7, 7, 7}));
   EXPECT_TRUE(server.log.contains("Map block (7,7,7) cannot be read"));
   ASSERT_EQ(store.bad_blocks().size(), 1u);
