@@ -113,3 +113,14 @@ TEST(WorldStorage, ABadBlockIsLoggedAndTheServerGoesOn) {
   EXPECT_FALSE(store.load({7, 7, 7}));
   EXPECT_EQ(store.bad_blocks().size(), 1u);
 }
+
+TEST(WorldStorage, AFileThatIsNoDatabaseIsRefusedAndLeftAlone) {
+  test::TempDir dir;
+  std::string junk(8192, 'j');
+  ASSERT_TRUE(write_file_atomic(dir.file("map.sqlite"), junk));
+  ItemRegistry items;
+  Log log;
+  log.set_stderr(false);
+  EXPECT_THROW(WorldStorage(dir.file("map.sqlite"), items, log), DatabaseError);
+  EXPECT_EQ(read_file(dir.file("map.sqlite")), junk);
+}
