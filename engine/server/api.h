@@ -17,6 +17,7 @@ class ItemRegistry;
 class CraftRegistry;
 class DetachedInventories;
 class NodeDropHandlerSlot;
+class ModStorage;
 
 class Api {
 public:
@@ -33,6 +34,8 @@ public:
   CraftRegistry& crafts();
   DetachedInventories& detached_inventories();
   NodeDropHandlerSlot& node_drops();
+  // The module's own storage, kept in the world database across restarts.
+  ModStorage& mod_storage(const std::string& module);
   // The world folder ("" for a world kept in memory).
   const std::string& world_path() const;
 

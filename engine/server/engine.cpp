@@ -7,6 +7,7 @@
 #include "engine/content/item_commands.h"
 #include "engine/core/files.h"
 #include "engine/server/world_folder.h"
+#include "engine/storage/world_storage.h"
 
 namespace vk {
 
@@ -30,15 +31,19 @@ Engine::Engine(EngineOptions options)
   log.set_level(parse_log_level(settings.get_string("log_level", "action"), LogLevel::action));
   clock.set_time_speed(settings.get_double("time_speed", 72));
   seed_random(options);
+  storage_ = std::make_unique<WorldStorage>(map_database_path(world_dir_), items, log);
   register_server_commands(*this);
   register_item_commands(*this);
   items.set_module_source([this] { return modules.current(); });
   if (!world_dir_.empty()) server.add_save_hook([this] {
     if (!save_env_meta(world_dir_, clock)) log.error("Failed to write env_meta.txt");
   });
+  server.add_save_hook([this] { storage_->flush(); });
 }
 
 Engine::~Engine() = default;
+
+BlockStore& Engine::block_store() { return storage_->blocks(); }
 
 void Engine::seed_random(const EngineOptions& options) {
   if (options.random_seed) {

@@ -24,6 +24,9 @@
 
 namespace vk {
 
+class BlockStore;
+class WorldStorage;
+
 struct EngineOptions {
   std::string world_dir;   // empty: the world lives in memory and nothing is written
   std::string config_file; // the server's configuration file (optional)
@@ -72,6 +75,10 @@ public:
   DetachedInventories detached_inventories;
   NodeDropHandlerSlot node_drops;
   Api& api() { return *api_; }
+  // The world database: map blocks, module storage and records ("map.sqlite"
+  // in the world folder, or in memory).
+  WorldStorage& storage() { return *storage_; }
+  BlockStore& block_store();
 
 private:
   void seed_random(const EngineOptions& options);
@@ -80,6 +87,7 @@ private:
   bool world_created_ = false;
   bool quit_requested_ = false;
   std::unique_ptr<Api> api_;
+  std::unique_ptr<WorldStorage> storage_;
 };
 
 } // namespace vk
