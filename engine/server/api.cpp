@@ -12,6 +12,10 @@ Modules& Api::modules() { return engine_.modules; }
 Server& Api::server() { return engine_.server; }
 Events& Api::events() { return engine_.events; }
 ItemRegistry& Api::items() { return engine_.items; }
+PlayerManager& Api::players() { return engine_.players; }
+Chat& Api::chat() { return engine_.chat; }
+Forms& Api::forms() { return engine_.forms; }
+Effects& Api::effects() { return engine_.effects; }
 const std::string& Api::world_path() const { return engine_.world_dir(); }
 
 } // namespace vk

@@ -14,6 +14,10 @@ class Modules;
 class Server;
 class Events;
 class ItemRegistry;
+class PlayerManager;
+class Chat;
+class Forms;
+class Effects;
 
 class Api {
 public:
@@ -27,6 +31,10 @@ public:
   Server& server();
   Events& events();
   ItemRegistry& items();
+  PlayerManager& players();
+  Chat& chat();
+  Forms& forms();
+  Effects& effects();
   // The world folder ("" for a world kept in memory).
   const std::string& world_path() const;
 

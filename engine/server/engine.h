@@ -11,6 +11,10 @@
 #include "engine/console/events.h"
 #include "engine/content/registry.h"
 #include "engine/objects/object_table.h"
+#include "engine/forms/forms.h"
+#include "engine/players/chat.h"
+#include "engine/players/effects.h"
+#include "engine/players/player_manager.h"
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -65,6 +69,10 @@ public:
   Console console;
   ItemRegistry items;
   ObjectTable objects;
+  PlayerManager players;
+  Chat chat;
+  Forms forms;
+  Effects effects;
   Api& api() { return *api_; }
 
 private:
