@@ -184,8 +184,9 @@ void PlayerManager::step_environment(double dtime) {
     const ItemDef* feet = node_lookup_(round_to_node(p.pos() + Vec3d{0, 0.1, 0}));
     const ItemDef* eyes = node_lookup_(round_to_node(p.eye_pos()));
     t.damage += dtime;
-    if (t.damage >= 1.0) {
-      t.damage -= 1.0;
+    const double slack = 1e-6; // steps of 0.1 s add up to a little less than 1
+    if (t.damage >= 1.0 - slack) {
+      t.damage = std::max(0.0, t.damage - 1.0);
       const ItemDef* worst = feet;
       if (eyes && (!worst || eyes->damage_per_second > worst->damage_per_second)) worst = eyes;
       if (damage && worst && worst->damage_per_second > 0)
@@ -194,7 +195,7 @@ void PlayerManager::step_environment(double dtime) {
     bool in_drowning = eyes && eyes->drowning > 0;
     t.breath += dtime;
     double interval = in_drowning ? 2.0 : 0.5;
-    if (t.breath >= interval) {
+    if (t.breath >= interval - slack) {
       t.breath = 0;
       if (!in_drowning) {
         p.set_breath(p.breath() + 1);
