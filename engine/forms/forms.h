@@ -37,6 +37,10 @@ public:
 
   // false when the player is not connected.
   bool show_formspec(const std::string& player, const std::string& formname, const std::string& formspec);
+  // Shows a node's stored form under the node form name of its position.
+  bool show_node_form(const std::string& player, const Pos& pos, const std::string& formspec) {
+    return show_formspec(player, node_form_name(pos), formspec);
+  }
   // Closes the named form ("" closes whatever is open).
   bool close_formspec(const std::string& player, const std::string& formname);
   void register_on_player_receive_fields(FieldsFn fn) { handlers_.push_back(std::move(fn)); }

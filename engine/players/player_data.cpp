@@ -29,7 +29,8 @@ void apply_player_data(Player& p, const PlayerData& d) {
   p.set_look(d.yaw, d.pitch);
   p.store_hp(d.hp);
   p.set_breath(d.breath);
-  p.inventory() = d.inventory;
+  // Stored lists replace the player's own; lists the record lacks keep their defaults.
+  for (const auto& [name, list] : d.inventory.lists()) p.inventory().lists()[name] = list;
   p.meta() = d.meta;
   p.attributes() = d.attributes;
   p.set_privileges(d.privileges);

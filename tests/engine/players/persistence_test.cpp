@@ -109,3 +109,28 @@ TEST(PlayerPersistence, MalformedRecordGivesAFreshPlayerAndIsKeptAside) {
 
 } // namespace
 } // namespace vk
+
+namespace vk {
+namespace {
+
+TEST(PlayerPersistence, RecordWithoutSomeListsKeepsTheDefaultLists) {
+  test::TempDir dir;
+  make_dirs(dir.path() + "/players");
+  ASSERT_TRUE(write_file_atomic(dir.path() + "/players/dave.json",
+                                R"({"version":1,"pos":[1,2,3],"yaw":0,"pitch":0,"hp":9,"breath":11,)"
+                                R"("inventory":{"main":{"size":36,"width":0,"items":["test:a 2"]}},)"
+                                R"("meta":{},"attributes":{},"privileges":["shout"]})"));
+  test::TestServerOptions o;
+  o.world_dir = dir.path();
+  test::TestServer s(o);
+  auto p = s.engine().players.join("dave");
+  EXPECT_EQ(p->inventory().list("main")->size(), 36);
+  EXPECT_EQ(p->inventory().list("main")->get(0).to_string(), "test:a 2");
+  ASSERT_TRUE(p->inventory().list("craft"));
+  EXPECT_EQ(p->inventory().list("craft")->width(), 3);
+  EXPECT_EQ(p->hp(), 9);
+  EXPECT_EQ(p->privileges(), PrivilegeSet{"shout"});
+}
+
+} // namespace
+} // namespace vk
