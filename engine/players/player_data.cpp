@@ -1,5 +1,6 @@
 #include "engine/players/player_data.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/serialize.h"
@@ -27,7 +28,7 @@ PlayerData player_data_of(const Player& p) {
 void apply_player_data(Player& p, const PlayerData& d) {
   p.set_pos(d.pos);
   p.set_look(d.yaw, d.pitch);
-  p.store_hp(d.hp);
+  p.store_hp(std::min(d.hp, p.properties().hp_max));
   p.set_breath(d.breath);
   // Stored lists replace the player's own; lists the record lacks keep their defaults.
   for (const auto& [name, list] : d.inventory.lists()) p.inventory().lists()[name] = list;

@@ -117,3 +117,35 @@ TEST_F(FormsFixture, HudAddChangeRemove) {
 
 } // namespace
 } // namespace vk
+
+namespace vk {
+namespace {
+
+TEST(PlayerView, HotbarSkyCloudsAndLightOverrideAreRecordedAndReported) {
+  test::TestServer s;
+  auto p = s.engine().players.join("alice");
+  p->set_hotbar_size(9);
+  EXPECT_TRUE(p->set_wield_index(8));
+  p->set_hotbar_size(0);
+  EXPECT_EQ(p->hotbar_size(), 1);
+  EXPECT_EQ(p->wield_index(), 0); // the selection follows a shrinking hotbar
+  SkyParams sky;
+  sky.type = "plain";
+  sky.base_color = "#8090a0";
+  p->set_sky(sky);
+  CloudParams clouds;
+  clouds.height = 65;
+  p->set_clouds(clouds);
+  p->override_day_night_ratio(1.5);
+  EXPECT_EQ(p->day_night_ratio(), 1.0);
+  p->override_day_night_ratio(std::nullopt);
+  EXPECT_FALSE(p->day_night_ratio());
+  std::vector<std::string> kinds;
+  for (const auto& ev : s.events) kinds.push_back(ev["event"]);
+  EXPECT_EQ(kinds, (std::vector<std::string>{"hotbar", "hotbar", "sky", "clouds", "light_override", "light_override"}));
+  EXPECT_EQ(s.events[2]["sky"]["base_color"], "#8090a0");
+  EXPECT_TRUE(s.events.back()["ratio"].is_null());
+}
+
+} // namespace
+} // namespace vk
