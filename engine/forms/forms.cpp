@@ -21,6 +21,11 @@ std::string node_form_name(const Pos& pos) {
 bool Forms::show_formspec(const std::string& name, const std::string& formname, const std::string& formspec) {
   auto p = players_.get(name);
   if (!p) return false;
+  if (formspec.empty()) {
+    // An empty form text closes the form of that name.
+    if (p->shown_form().formname == formname) p->close_form_on_screen(formname);
+    return true;
+  }
   p->record_form(formname, formspec);
   return true;
 }
@@ -28,7 +33,7 @@ bool Forms::show_formspec(const std::string& name, const std::string& formname, 
 bool Forms::close_formspec(const std::string& name, const std::string& formname) {
   auto p = players_.get(name);
   if (!p) return false;
-  if (formname.empty() || p->shown_form().formname == formname) p->close_form();
+  if (formname.empty() || p->shown_form().formname == formname) p->close_form_on_screen(p->shown_form().formname);
   return true;
 }
 

@@ -35,7 +35,7 @@ public:
 
   Forms(PlayerManager& players, ItemRegistry& items) : players_(players), items_(items) {}
 
-  // false when the player is not connected.
+  // false when the player is not connected. An empty `formspec` closes the form.
   bool show_formspec(const std::string& player, const std::string& formname, const std::string& formspec);
   // Shows a node's stored form under the node form name of its position.
   bool show_node_form(const std::string& player, const Pos& pos, const std::string& formspec) {

@@ -136,6 +136,12 @@ void Player::record_form(const std::string& formname, const std::string& formspe
   emit("form", {{"formname", formname}, {"formspec", formspec}});
 }
 
+void Player::close_form_on_screen(const std::string& formname) {
+  if (removed_) return;
+  shown_form_.open = false;
+  emit("form_close", {{"formname", formname}});
+}
+
 int Player::hud_add(const HudDef& def) {
   if (removed_) return -1;
   int id = next_hud_id_++;

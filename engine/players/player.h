@@ -102,7 +102,10 @@ public:
   void set_formspec_prepend(const std::string& text);
   const ShownForm& shown_form() const { return shown_form_; }
   void record_form(const std::string& formname, const std::string& formspec);
+  // The player closed the form.
   void close_form() { shown_form_.open = false; }
+  // The server closes the form on the player's screen.
+  void close_form_on_screen(const std::string& formname);
 
   // ---- HUD and view
   int hud_add(const HudDef& def);                   // the new element's id

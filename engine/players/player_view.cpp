@@ -2,12 +2,31 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
+#include <cstdint>
+#include <iterator>
 
 namespace vk {
 
 namespace {
 const std::array<const char*, 8> hud_types = {"image", "statbar", "text", "inventory",
                                               "waypoint", "image_waypoint", "compass", "minimap"};
+
+// The fields of a HUD definition by kind, so reading and writing share one list.
+template <class T>
+struct HudField {
+  const char* name;
+  T HudDef::*member;
+};
+const HudField<std::string> text_fields[] = {
+    {"type", &HudDef::type}, {"name", &HudDef::name}, {"text", &HudDef::text},
+    {"text2", &HudDef::text2}, {"item_list", &HudDef::item_list}};
+const HudField<Vec2d> vec2_fields[] = {
+    {"position", &HudDef::position}, {"offset", &HudDef::offset}, {"alignment", &HudDef::alignment},
+    {"scale", &HudDef::scale},       {"size", &HudDef::size}};
+const HudField<int> int_fields[] = {
+    {"number", &HudDef::number}, {"item", &HudDef::item}, {"direction", &HudDef::direction},
+    {"z_index", &HudDef::z_index}, {"style", &HudDef::style}};
 
 Json vec2(const Vec2d& v) { return Json{{"x", v.x}, {"y", v.y}}; }
 
@@ -19,6 +38,39 @@ bool read_vec2(const Json& j, Vec2d& out) {
   out.y = j.value("y", 0.0);
   return true;
 }
+
+template <class T>
+const HudField<T>* find_field(const HudField<T>* begin, const HudField<T>* end, const std::string& key) {
+  for (auto* f = begin; f != end; ++f)
+    if (key == f->name) return f;
+  return nullptr;
+}
+
+// Reads one field into `d`; false when the value is of the wrong kind.
+bool read_field(HudDef& d, const std::string& k, const Json& v, bool* known) {
+  *known = true;
+  if (auto* f = find_field(std::begin(text_fields), std::end(text_fields), k)) {
+    if (!v.is_string() || (k == "type" && !valid_hud_type(v.get<std::string>()))) return false;
+    d.*(f->member) = v.get<std::string>();
+    return true;
+  }
+  if (auto* f = find_field(std::begin(vec2_fields), std::end(vec2_fields), k)) return read_vec2(v, d.*(f->member));
+  if (auto* f = find_field(std::begin(int_fields), std::end(int_fields), k)) {
+    if (!v.is_number_integer() || v.get<int64_t>() < INT32_MIN || v.get<int64_t>() > INT32_MAX) return false;
+    int n = v.get<int>();
+    if (k == "direction" && (n < 0 || n > 3)) return false;
+    d.*(f->member) = n;
+    return true;
+  }
+  if (k == "world_pos") {
+    if (!v.is_array() || v.size() != 3 || !std::all_of(v.begin(), v.end(), [](const Json& x) { return x.is_number(); }))
+      return false;
+    d.world_pos = v.get<std::vector<double>>();
+    return true;
+  }
+  *known = false;
+  return false;
+}
 } // namespace
 
 bool valid_hud_type(const std::string& type) {
@@ -26,12 +78,12 @@ bool valid_hud_type(const std::string& type) {
 }
 
 Json hud_to_json(const HudDef& d) {
-  return Json{{"type", d.type},         {"name", d.name},          {"position", vec2(d.position)},
-              {"offset", vec2(d.offset)}, {"alignment", vec2(d.alignment)}, {"scale", vec2(d.scale)},
-              {"size", vec2(d.size)},   {"text", d.text},          {"text2", d.text2},
-              {"item_list", d.item_list}, {"number", d.number},    {"item", d.item},
-              {"direction", d.direction}, {"world_pos", d.world_pos}, {"z_index", d.z_index},
-              {"style", d.style}};
+  Json j = Json::object();
+  for (const auto& f : text_fields) j[f.name] = d.*(f.member);
+  for (const auto& f : vec2_fields) j[f.name] = vec2(d.*(f.member));
+  for (const auto& f : int_fields) j[f.name] = d.*(f.member);
+  j["world_pos"] = d.world_pos;
+  return j;
 }
 
 std::optional<HudDef> hud_from_json(const Json& j, std::string* error) {
@@ -42,32 +94,9 @@ std::optional<HudDef> hud_from_json(const Json& j, std::string* error) {
   if (!j.is_object()) return fail("a HUD definition must be a record");
   HudDef d;
   for (auto& [k, v] : j.items()) {
-    bool ok = true;
-    if (k == "type") {
-      ok = v.is_string() && valid_hud_type(v.get<std::string>());
-      if (ok) d.type = v.get<std::string>();
-    } else if (k == "name" || k == "text" || k == "text2" || k == "item_list") {
-      ok = v.is_string();
-      if (ok) (k == "name" ? d.name : k == "text" ? d.text : k == "text2" ? d.text2 : d.item_list) = v.get<std::string>();
-    } else if (k == "position" || k == "offset" || k == "alignment" || k == "scale" || k == "size") {
-      Vec2d& target = k == "position" ? d.position : k == "offset" ? d.offset : k == "alignment" ? d.alignment
-                      : k == "scale" ? d.scale : d.size;
-      ok = read_vec2(v, target);
-    } else if (k == "number" || k == "item" || k == "direction" || k == "z_index" || k == "style") {
-      ok = v.is_number_integer();
-      if (ok) {
-        int n = v.get<int>();
-        if (k == "direction") ok = n >= 0 && n <= 3;
-        (k == "number" ? d.number : k == "item" ? d.item : k == "direction" ? d.direction
-         : k == "z_index" ? d.z_index : d.style) = n;
-      }
-    } else if (k == "world_pos") {
-      ok = v.is_array() && v.size() == 3 && std::all_of(v.begin(), v.end(), [](const Json& x) { return x.is_number(); });
-      if (ok) d.world_pos = v.get<std::vector<double>>();
-    } else {
-      return fail("unknown HUD field \"" + k + "\"");
-    }
-    if (!ok) return fail("bad value for HUD field \"" + k + "\"");
+    bool known = false;
+    if (read_field(d, k, v, &known)) continue;
+    return fail(known ? "bad value for HUD field \"" + k + "\"" : "unknown HUD field \"" + k + "\"");
   }
   return d;
 }

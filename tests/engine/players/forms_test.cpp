@@ -70,6 +70,11 @@ TEST_F(FormsFixture, QuitClosesTheFormAndClosedOrUnshownFormsAreRefused) {
   EXPECT_NE(late.error.find("not open"), std::string::npos);
   EXPECT_TRUE(forms.receive_fields(*alice, "", {{"craft", "1"}}).accepted); // the inventory form
   EXPECT_EQ(calls, 2);
+  forms.show_formspec("alice", "test:form", "size[1,1]");
+  forms.show_formspec("alice", "test:form", ""); // closes it
+  EXPECT_FALSE(alice->shown_form().open);
+  EXPECT_EQ(s.events.back()["event"], "form_close");
+  EXPECT_FALSE(forms.receive_fields(*alice, "test:form", {{"x", "1"}}).accepted);
 }
 
 TEST_F(FormsFixture, NodeFormsReachOnlyNodesWithinReach) {
