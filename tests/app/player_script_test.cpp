@@ -26,3 +26,10 @@ TEST(ProgramPlayers, RejoinAfterReopenKeepsInventoryPositionAndPrivileges) {
   EXPECT_EQ(answers[3]["privs"], Json::array({"fly", "interact", "shout"}));
   EXPECT_EQ(answers[4]["value"], "kept");
 }
+
+TEST(ProgramPlayers, TextThatIsNotUtf8IsAnsweredNotFatal) {
+  test::TempDir dir;
+  auto r = test::run_voxelkit({"--world", dir.file("w")}, "join x\npmeta x k \xff\nchat x \xff\nleave x\nquit\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out_lines().size(), 5u) << r.out;
+}
