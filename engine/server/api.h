@@ -18,6 +18,10 @@ class CraftRegistry;
 class DetachedInventories;
 class NodeDropHandlerSlot;
 class ModStorage;
+class PlayerManager;
+class Chat;
+class Forms;
+class Effects;
 
 class Api {
 public:
@@ -36,6 +40,10 @@ public:
   NodeDropHandlerSlot& node_drops();
   // The module's own storage, kept in the world database across restarts.
   ModStorage& mod_storage(const std::string& module);
+  PlayerManager& players();
+  Chat& chat();
+  Forms& forms();
+  Effects& effects();
   // The world folder ("" for a world kept in memory).
   const std::string& world_path() const;
 

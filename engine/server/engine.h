@@ -13,6 +13,10 @@
 #include "engine/content/drops.h"
 #include "engine/content/registry.h"
 #include "engine/objects/object_table.h"
+#include "engine/forms/forms.h"
+#include "engine/players/chat.h"
+#include "engine/players/effects.h"
+#include "engine/players/player_manager.h"
 #include "engine/core/clock.h"
 #include "engine/craft/craft_registry.h"
 #include "engine/core/log.h"
@@ -74,6 +78,10 @@ public:
   CraftRegistry crafts{items};
   DetachedInventories detached_inventories;
   NodeDropHandlerSlot node_drops;
+  PlayerManager players;
+  Chat chat;
+  Forms forms;
+  Effects effects;
   Api& api() { return *api_; }
   // The world database: map blocks, module storage and records ("map.sqlite"
   // in the world folder, or in memory).
