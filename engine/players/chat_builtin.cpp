@@ -8,7 +8,7 @@
 #include "engine/core/settings.h"
 #include "engine/core/text.h"
 #include "engine/players/chat.h"
-#include "engine/players/give_item.h"
+#include "engine/content/inventory_ops.h"
 #include "engine/players/player_manager.h"
 
 namespace vk {
@@ -127,7 +127,7 @@ void register_builtin_chatcommands(Chat& chat, PlayerManager& players, Clock& cl
                  InventoryList* main = player->inventory().list("main");
                  if (!main) return {false, name + " has no main list."};
                  int asked = stack->count();
-                 ItemStack left = add_to_list(*main, *stack, items);
+                 ItemStack left = add_item(*main, *stack, items);
                  if (!left.empty())
                    return {true, std::to_string(asked - left.count()) + " of " + itemstring + " given to " + name +
                                      "; the rest did not fit."};

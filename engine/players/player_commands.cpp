@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "engine/core/text.h"
-#include "engine/forms/form_escape.h"
-#include "engine/players/give_item.h"
+#include "engine/forms/percent_decode.h"
+#include "engine/content/inventory_ops.h"
 #include "engine/server/engine.h"
 
 namespace vk {
@@ -91,7 +91,7 @@ void register_player_commands(Engine& e) {
     Player& p = connected_player(e, a);
     ItemStack stack = item_from(a.rest(1));
     if (stack.empty()) throw CommandError("missing ITEMSTRING");
-    ItemStack left = add_to_list(player_list(p, "main"), stack, e.items);
+    ItemStack left = add_item(player_list(p, "main"), stack, e.items);
     return Json{{"leftover", left.to_string()}};
   });
   c.add("inv", "NAME [LIST]", [&e](const CommandArgs& a) {

@@ -7,13 +7,6 @@
 
 namespace vk {
 
-// Damage of a punch: every damage group of the tool counts its value times
-// the target's armour rating of that group in percent (absent: 0), times the
-// share of the full punch interval that passed since the last punch (at
-// most 1). The sum is truncated; armour group immortal > 0 takes none.
-int punch_damage(const ToolCapabilities& caps, const std::map<std::string, int>& armor_groups,
-                 double time_from_last_punch);
-
 // Landing damage: none up to 13 nodes per second; above it every full node
 // per second costs one hit point, scaled by (100 + add_percent) percent
 // (the landing node's and the player's `fall_damage_add_percent` together).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/content/digging.h"
 #include "engine/content/item_def.h"
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
@@ -138,7 +139,7 @@ void PlayerManager::respawn(Player& p) {
 int PlayerManager::punch(Player& target, ObjectRef* hitter, double time_from_last_punch,
                          const ToolCapabilities& caps, Vec3d dir) {
   if (target.removed() || is_dead(target)) return 0;
-  int damage = punch_damage(caps, target.armor_groups(), time_from_last_punch);
+  int damage = hit_params(target.armor_groups(), caps, time_from_last_punch).hp;
   for (const auto& fn : on_punch_)
     if (fn(target, hitter, time_from_last_punch, caps, dir, damage)) return 0;
   if (damage <= 0) return 0;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/forms/form_escape.h"
+#include "engine/forms/escape.h"
+#include "engine/forms/percent_decode.h"
 #include "support/test_server.h"
 
 namespace vk {
@@ -21,8 +22,8 @@ TEST(FormText, PercentDecodingIsStrict) {
 }
 
 TEST(FormText, EscapingProtectsTheFormLanguage) {
-  EXPECT_EQ(escape_formspec("a[b];c,d\\e"), "a\\[b\\]\\;c\\,d\\\\e");
-  EXPECT_EQ(escape_formspec("plain text"), "plain text");
+  EXPECT_EQ(escape_form_text("a[b];c,d\\e"), "a\\[b\\]\\;c\\,d\\\\e");
+  EXPECT_EQ(escape_form_text("plain text"), "plain text");
 }
 
 struct FormsFixture : ::testing::Test {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/content/digging.h"
+
 #include "engine/players/player_damage.h"
 #include "support/test_server.h"
 
@@ -135,7 +137,7 @@ TEST(PlayerEvents, PunchDamageFromToolCapabilitiesAndHandledPunch) {
   EXPECT_TRUE(seen);
   EXPECT_EQ(b->hp(), 11);
   b->set_armor_groups({{"immortal", 1}, {"fleshy", 100}});
-  EXPECT_EQ(punch_damage(sword, b->armor_groups(), 1.0), 0);
+  EXPECT_EQ(hit_params(b->armor_groups(), sword, 1.0).hp, 0);
 }
 
 TEST(PlayerEvents, NodeDamageDrowningAndBreathRefill) {

@@ -1,16 +1,6 @@
-#include "engine/forms/form_escape.h"
+#include "engine/forms/percent_decode.h"
 
 namespace vk {
-
-std::string escape_formspec(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    if (c == '\\' || c == '[' || c == ']' || c == ';' || c == ',') out += '\\';
-    out += c;
-  }
-  return out;
-}
 
 namespace {
 int hex_value(char c) {
