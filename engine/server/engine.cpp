@@ -5,6 +5,7 @@
 
 #include "engine/console/server_commands.h"
 #include "engine/core/files.h"
+#include "engine/objects/object_commands.h"
 #include "engine/server/world_folder.h"
 
 namespace vk {
@@ -30,6 +31,8 @@ Engine::Engine(EngineOptions options)
   clock.set_time_speed(settings.get_double("time_speed", 72));
   seed_random(options);
   register_server_commands(*this);
+  register_object_commands(*this);
+  server.add_phase(Server::phase_entities, [this](double dtime) { entities.step(dtime); });
   if (!world_dir_.empty()) server.add_save_hook([this] {
     if (!save_env_meta(world_dir_, clock)) log.error("Failed to write env_meta.txt");
   });

@@ -10,6 +10,7 @@
 #include "engine/console/console.h"
 #include "engine/console/events.h"
 #include "engine/content/registry.h"
+#include "engine/objects/object_manager.h"
 #include "engine/objects/object_table.h"
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
@@ -65,6 +66,7 @@ public:
   Console console;
   ItemRegistry items;
   ObjectTable objects;
+  ObjectManager entities{objects, items, settings, random, log};
   Api& api() { return *api_; }
 
 private:

@@ -1,0 +1,162 @@
+#include "engine/objects/physics.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vk {
+
+namespace {
+
+// Faces closer than this count as touching, not overlapping.
+constexpr double kEpsilon = 1e-6;
+// Distance below an object at rest within which it counts as standing.
+constexpr double kGroundProbe = 0.01;
+
+double& at(Vec3d& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
+double at(const Vec3d& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
+
+struct Solid {
+  WorldBox box;
+  Pos node;
+};
+
+WorldBox object_box(const Box& b, const Vec3d& pos) {
+  return {pos + Vec3d{b[0], b[1], b[2]}, pos + Vec3d{b[3], b[4], b[5]}};
+}
+
+void shift(WorldBox& b, int axis, double d) {
+  at(b.min, axis) += d;
+  at(b.max, axis) += d;
+}
+
+bool overlaps_on(const WorldBox& a, const WorldBox& b, int axis) {
+  return at(a.min, axis) < at(b.max, axis) - kEpsilon && at(a.max, axis) > at(b.min, axis) + kEpsilon;
+}
+
+// Collision boxes of every node cell touching `region`; one cell of margin
+// below picks up boxes that stand taller than their cell (fences).
+void gather(const NodeQuery& nodes, const WorldBox& region, std::vector<Solid>& out) {
+  Pos lo = round_to_node(region.min), hi = round_to_node(region.max);
+  lo.y -= 1;
+  std::vector<WorldBox> boxes;
+  for (int32_t z = lo.z; z <= hi.z; ++z)
+    for (int32_t y = lo.y; y <= hi.y; ++y)
+      for (int32_t x = lo.x; x <= hi.x; ++x) {
+        Pos p{x, y, z};
+        boxes.clear();
+        collision_boxes(nodes.node_def_at(p), p, boxes);
+        for (const WorldBox& b : boxes) out.push_back({b, p});
+      }
+}
+
+// How far `box` can move along `axis` towards `d` (same sign, never beyond
+// d). `hit` gets the index of the blocking solid, or -1.
+double sweep(const std::vector<Solid>& solids, const WorldBox& box, int axis, double d, int& hit) {
+  hit = -1;
+  if (d == 0) return 0;
+  int o1 = (axis + 1) % 3, o2 = (axis + 2) % 3;
+  double allowed = d;
+  for (size_t i = 0; i < solids.size(); ++i) {
+    const WorldBox& s = solids[i].box;
+    if (!overlaps_on(box, s, o1) || !overlaps_on(box, s, o2)) continue;
+    if (d > 0 && at(s.min, axis) >= at(box.max, axis) - kEpsilon) {
+      double limit = std::max(0.0, at(s.min, axis) - at(box.max, axis));
+      if (limit < allowed) {
+        allowed = limit;
+        hit = int(i);
+      }
+    } else if (d < 0 && at(s.max, axis) <= at(box.min, axis) + kEpsilon) {
+      double limit = std::min(0.0, at(s.max, axis) - at(box.min, axis));
+      if (limit > allowed) {
+        allowed = limit;
+        hit = int(i);
+      }
+    }
+  }
+  return allowed;
+}
+
+void record(MoveResult& r, const Solid& s, int axis, const Vec3d& old_v, const Vec3d& new_v) {
+  r.collides = true;
+  r.collisions.push_back({axis, s.node, old_v, new_v});
+}
+
+} // namespace
+
+void move_free(double dtime, Vec3d& pos, Vec3d& velocity, const Vec3d& acceleration) {
+  velocity += acceleration * dtime;
+  pos += velocity * dtime;
+}
+
+MoveResult move_physical(const NodeQuery& nodes, const Mover& mover, double dtime, Vec3d& pos, Vec3d& velocity,
+                         const Vec3d& acceleration) {
+  MoveResult result;
+  velocity += acceleration * dtime;
+  Vec3d disp = velocity * dtime;
+  WorldBox box = object_box(mover.collisionbox, pos);
+
+  WorldBox region = box;
+  for (int a = 0; a < 3; ++a) {
+    at(region.min, a) += std::min(0.0, at(disp, a));
+    at(region.max, a) += std::max(0.0, at(disp, a));
+  }
+  region.min.y -= kGroundProbe;
+  region.max.y += std::max(0.0, mover.stepheight);
+  std::vector<Solid> solids;
+  gather(nodes, region, solids);
+
+  // Vertical first: landing decides whether the object may climb sideways.
+  int hit = -1;
+  double dy = disp.y;
+  if (dy == 0) {
+    sweep(solids, box, 1, -kGroundProbe, hit);
+    result.touching_ground = hit >= 0;
+  } else {
+    double moved = sweep(solids, box, 1, dy, hit);
+    shift(box, 1, moved);
+    pos.y += moved;
+    if (hit >= 0) {
+      Vec3d old_v = velocity;
+      velocity.y = 0;
+      if (dy < 0) result.touching_ground = true;
+      record(result, solids[hit], 1, old_v, velocity);
+    }
+  }
+
+  for (int axis : {0, 2}) {
+    double d = at(disp, axis);
+    if (d == 0) continue;
+    double moved = sweep(solids, box, axis, d, hit);
+    if (hit >= 0 && result.touching_ground && mover.stepheight > 0) {
+      int up_hit, side_hit, down_hit;
+      double up = sweep(solids, box, 1, mover.stepheight, up_hit);
+      WorldBox lifted = box;
+      shift(lifted, 1, up);
+      double side = sweep(solids, lifted, axis, d, side_hit);
+      if (std::abs(side) > std::abs(moved) + kEpsilon) {
+        shift(lifted, axis, side);
+        double down = sweep(solids, lifted, 1, -up, down_hit);
+        shift(lifted, 1, down);
+        box = lifted;
+        pos.y += up + down;
+        at(pos, axis) += side;
+        if (side_hit >= 0) {
+          Vec3d old_v = velocity;
+          at(velocity, axis) = 0;
+          record(result, solids[side_hit], axis, old_v, velocity);
+        }
+        continue;
+      }
+    }
+    shift(box, axis, moved);
+    at(pos, axis) += moved;
+    if (hit >= 0) {
+      Vec3d old_v = velocity;
+      at(velocity, axis) = 0;
+      record(result, solids[hit], axis, old_v, velocity);
+    }
+  }
+  return result;
+}
+
+} // namespace vk
