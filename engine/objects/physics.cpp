@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace vk {
 
@@ -33,12 +34,14 @@ bool overlaps_on(const WorldBox& a, const WorldBox& b, int axis) {
   return at(a.min, axis) < at(b.max, axis) - kEpsilon && at(a.max, axis) > at(b.min, axis) + kEpsilon;
 }
 
-// Collision boxes of every node cell touching `region`; one cell of margin
-// below picks up boxes that stand taller than their cell (fences).
-void gather(const NodeQuery& nodes, const WorldBox& region, std::vector<Solid>& out) {
+// Collision boxes of every node cell touching `region`, from node row
+// `from_y` up (nullopt: from the region's bottom with one row of margin
+// below, for boxes that stand taller than their cell, such as fences).
+void gather(const NodeQuery& nodes, const WorldBox& region, std::optional<int32_t> from_y,
+            std::vector<Solid>& out) {
   Pos lo = round_to_node(region.min), hi = round_to_node(region.max);
-  lo.y -= 1;
-  std::vector<WorldBox> boxes;
+  lo.y = from_y ? *from_y : lo.y - 1;
+  thread_local std::vector<WorldBox> boxes;
   for (int32_t z = lo.z; z <= hi.z; ++z)
     for (int32_t y = lo.y; y <= hi.y; ++y)
       for (int32_t x = lo.x; x <= hi.x; ++x) {
@@ -101,9 +104,20 @@ MoveResult move_physical(const NodeQuery& nodes, const Mover& mover, double dtim
     at(region.max, a) += std::max(0.0, at(disp, a));
   }
   region.min.y -= kGroundProbe;
-  region.max.y += std::max(0.0, mover.stepheight);
-  std::vector<Solid> solids;
-  gather(nodes, region, solids);
+  // Reused between calls: physics runs on the game thread only.
+  thread_local std::vector<Solid> solids;
+  solids.clear();
+  gather(nodes, region, std::nullopt, solids);
+  // The cells a climb passes through are read only when a climb is tried.
+  bool climb_cells_read = false;
+  auto read_climb_cells = [&] {
+    if (climb_cells_read) return;
+    climb_cells_read = true;
+    WorldBox band = region;
+    band.max.y += mover.stepheight;
+    int32_t first = round_to_node(region.max).y + 1;
+    if (round_to_node(band.max).y >= first) gather(nodes, band, first, solids);
+  };
 
   // Vertical first: landing decides whether the object may climb sideways.
   int hit = -1;
@@ -128,6 +142,7 @@ MoveResult move_physical(const NodeQuery& nodes, const Mover& mover, double dtim
     if (d == 0) continue;
     double moved = sweep(solids, box, axis, d, hit);
     if (hit >= 0 && result.touching_ground && mover.stepheight > 0) {
+      read_climb_cells();
       int up_hit, side_hit, down_hit;
       double up = sweep(solids, box, 1, mover.stepheight, up_hit);
       WorldBox lifted = box;
