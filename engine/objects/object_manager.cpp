@@ -91,19 +91,23 @@ void ObjectManager::unlink_child(ObjectRef& child, bool notify) {
     parent->def().on_detach_child(*parent, child);
 }
 
-void ObjectManager::remove(ObjectRef* object) {
-  if (!object || object->removed() || object->is_player()) return;
-  uint64_t id = object->id();
+void ObjectManager::detach_all(ObjectRef& object) {
+  if (object.removed()) return;
   // Riders first, while the parent is still live for its rider-detached operation.
-  if (auto it = children_.find(id); it != children_.end()) {
+  if (auto it = children_.find(object.id()); it != children_.end()) {
     std::vector<uint64_t> kids = it->second;
     for (uint64_t kid : kids)
       if (ObjectPtr child = table_.get(kid)) unlink_child(*child, true);
-    children_.erase(id);
+    children_.erase(object.id());
   }
-  if (object->removed()) return; // the rider-detached operation removed it already
-  unlink_child(*object, true);
-  table_.remove(id);
+  if (!object.removed()) unlink_child(object, true);
+}
+
+void ObjectManager::remove(ObjectRef* object) {
+  if (!object || object->removed() || object->is_player()) return;
+  detach_all(*object);
+  if (object->removed()) return; // a rider-detached operation removed it already
+  table_.remove(object->id());
   if (Entity* e = dynamic_cast<Entity*>(object)) e->forget_record();
 }
 

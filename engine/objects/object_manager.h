@@ -103,6 +103,9 @@ public:
   bool set_attach(ObjectRef& child, ObjectRef& parent, const std::string& bone = "", const Vec3d& offset = {},
                   const Vec3d& rotation = {});
   void set_detach(ObjectRef& child);
+  // Detaches the object from its parent and its children from it, telling the
+  // parents' rider-detached operations (a player leaving the game).
+  void detach_all(ObjectRef& object);
   ObjectPtr attached_to(const ObjectRef& child) const;
   std::vector<ObjectPtr> children(const ObjectRef& parent) const;
 

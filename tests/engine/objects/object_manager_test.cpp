@@ -279,3 +279,29 @@ TEST_F(Objects, PhysicalEntitiesFallUnderTheirOwnAccelerationEachStep) {
   EXPECT_EQ(r->velocity().y, 0.0);
   EXPECT_TRUE(grounded.back());
 }
+
+TEST_F(Objects, LeavingRidersAndSelfRemovingParentsAreSafe) {
+  EntityDef boat;
+  boat.name = "test:boat";
+  int told = 0;
+  // A boat that sinks as soon as its rider leaves.
+  boat.on_detach_child = [&](Entity& self, ObjectRef&) {
+    ++told;
+    self.manager().remove(&self);
+  };
+  om.register_entity(boat);
+  ObjectPtr b = om.add_entity({0, 0, 0}, "test:boat");
+  auto player = std::make_shared<test::FakePlayer>("ann");
+  om.table().add(player);
+  ObjectPtr other = sheep();
+  ASSERT_TRUE(om.set_attach(*player, *b));
+  ASSERT_TRUE(om.set_attach(*other, *b));
+  om.detach_all(*player); // the player leaves the game
+  EXPECT_EQ(told, 2);      // the player, then the other rider as the boat sank
+  EXPECT_TRUE(b->removed());
+  EXPECT_EQ(om.attached_to(*player), nullptr);
+  EXPECT_EQ(om.attached_to(*other), nullptr); // the sunk boat let go of every rider
+  om.remove(player); // players are removed by their own manager, never here
+  EXPECT_FALSE(player->removed());
+  ts.step(0.1);
+}
