@@ -65,6 +65,8 @@ void BM_StepPhysicalEntities(benchmark::State& state) {
   walker.initial_properties.stepheight = 1.1;
   walker.on_activate = [](Entity& self, const std::string&, double) { self.set_acceleration({0, -10, 0}); };
   walker.on_step = [](Entity& self, double, const MoveResult&) {
+    Vec3d p = self.pos();
+    if (std::abs(p.x) > 40 || std::abs(p.z) > 40) self.set_yaw(std::atan2(p.x, -p.z)); // head back inside
     double s = std::sin(self.yaw()), c = std::cos(self.yaw());
     self.set_velocity({-s * 1.5, self.velocity().y, c * 1.5});
   };
@@ -75,7 +77,10 @@ void BM_StepPhysicalEntities(benchmark::State& state) {
   }
   for (int i = 0; i < 30; ++i) om.step(0.09); // let them land
   for (auto _ : state) om.step(0.09);
+  int on_ground = 0;
+  for (const ObjectPtr& o : engine.objects.all()) on_ground += o->pos().y > 0 && o->pos().y < 4;
   state.counters["entities"] = double(engine.objects.size());
+  state.counters["on_ground"] = on_ground;
 }
 BENCHMARK(BM_StepPhysicalEntities)->Unit(benchmark::kMillisecond);
 

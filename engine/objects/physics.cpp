@@ -12,6 +12,8 @@ namespace {
 constexpr double kEpsilon = 1e-6;
 // Distance below an object at rest within which it counts as standing.
 constexpr double kGroundProbe = 0.01;
+// The farthest one step moves an object along each axis.
+constexpr double kMaxStepDistance = 256.0;
 
 double& at(Vec3d& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
 double at(const Vec3d& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
@@ -34,22 +36,35 @@ bool overlaps_on(const WorldBox& a, const WorldBox& b, int axis) {
   return at(a.min, axis) < at(b.max, axis) - kEpsilon && at(a.max, axis) > at(b.min, axis) + kEpsilon;
 }
 
-// Collision boxes of every node cell touching `region`, from node row
-// `from_y` up (nullopt: from the region's bottom with one row of margin
-// below, for boxes that stand taller than their cell, such as fences).
+bool fills_cell(const std::vector<WorldBox>& boxes, const Pos& p) {
+  if (boxes.size() != 1) return false;
+  Vec3d c = to_real(p);
+  return boxes[0].min == c - Vec3d{0.5, 0.5, 0.5} && boxes[0].max == c + Vec3d{0.5, 0.5, 0.5};
+}
+
+// Collision boxes of every node cell overlapping `region`, from node row
+// `from_y` up. Without `from_y` the region's bottom row is read and, under
+// each cell of it that is not solid through, one row more: boxes that stand
+// taller than their cell (fences) reach up from there.
 void gather(const NodeQuery& nodes, const WorldBox& region, std::optional<int32_t> from_y,
             std::vector<Solid>& out) {
-  Pos lo = round_to_node(region.min), hi = round_to_node(region.max);
-  lo.y = from_y ? *from_y : lo.y - 1;
+  const Vec3d inward{kEpsilon, kEpsilon, kEpsilon};
+  Pos lo = round_to_node(region.min + inward), hi = round_to_node(region.max - inward);
+  if (from_y) lo.y = *from_y;
   thread_local std::vector<WorldBox> boxes;
+  auto read = [&](const Pos& p) {
+    boxes.clear();
+    collision_boxes(nodes.node_def_at(p), p, boxes);
+    for (const WorldBox& b : boxes) out.push_back({b, p});
+  };
   for (int32_t z = lo.z; z <= hi.z; ++z)
-    for (int32_t y = lo.y; y <= hi.y; ++y)
-      for (int32_t x = lo.x; x <= hi.x; ++x) {
+    for (int32_t x = lo.x; x <= hi.x; ++x) {
+      for (int32_t y = lo.y; y <= hi.y; ++y) {
         Pos p{x, y, z};
-        boxes.clear();
-        collision_boxes(nodes.node_def_at(p), p, boxes);
-        for (const WorldBox& b : boxes) out.push_back({b, p});
+        read(p);
+        if (y == lo.y && !from_y && !fills_cell(boxes, p)) read(Pos{x, y - 1, z});
       }
+    }
 }
 
 // How far `box` can move along `axis` towards `d` (same sign, never beyond
@@ -91,11 +106,11 @@ void move_free(double dtime, Vec3d& pos, Vec3d& velocity, const Vec3d& accelerat
   pos += velocity * dtime;
 }
 
-MoveResult move_physical(const NodeQuery& nodes, const Mover& mover, double dtime, Vec3d& pos, Vec3d& velocity,
-                         const Vec3d& acceleration) {
-  MoveResult result;
-  velocity += acceleration * dtime;
-  Vec3d disp = velocity * dtime;
+namespace {
+
+// One piece of a step's displacement, at most a node per axis.
+void move_piece(const NodeQuery& nodes, const Mover& mover, const Vec3d& disp, Vec3d& pos, Vec3d& velocity,
+                MoveResult& result) {
   WorldBox box = object_box(mover.collisionbox, pos);
 
   WorldBox region = box;
@@ -124,7 +139,7 @@ MoveResult move_physical(const NodeQuery& nodes, const Mover& mover, double dtim
   double dy = disp.y;
   if (dy == 0) {
     sweep(solids, box, 1, -kGroundProbe, hit);
-    result.touching_ground = hit >= 0;
+    if (hit >= 0) result.touching_ground = true;
   } else {
     double moved = sweep(solids, box, 1, dy, hit);
     shift(box, 1, moved);
@@ -170,6 +185,30 @@ MoveResult move_physical(const NodeQuery& nodes, const Mover& mover, double dtim
       at(velocity, axis) = 0;
       record(result, solids[hit], axis, old_v, velocity);
     }
+  }
+}
+
+} // namespace
+
+MoveResult move_physical(const NodeQuery& nodes, const Mover& mover, double dtime, Vec3d& pos, Vec3d& velocity,
+                         const Vec3d& acceleration) {
+  MoveResult result;
+  velocity += acceleration * dtime;
+  Vec3d disp = velocity * dtime;
+  double longest = 0;
+  for (int a = 0; a < 3; ++a) {
+    at(disp, a) = std::clamp(at(disp, a), -kMaxStepDistance, kMaxStepDistance);
+    longest = std::max(longest, std::abs(at(disp, a)));
+  }
+  // Pieces of at most a node keep the cells read per piece few, so the work
+  // grows with the distance moved, not with the volume it spans.
+  int pieces = std::max(1, int(std::ceil(longest)));
+  Vec3d piece = disp / double(pieces);
+  for (int i = 0; i < pieces; ++i) {
+    Vec3d d = piece;
+    for (int a = 0; a < 3; ++a)
+      if (at(velocity, a) == 0) at(d, a) = 0; // stopped by an earlier piece
+    move_piece(nodes, mover, d, pos, velocity, result);
   }
   return result;
 }

@@ -10,7 +10,8 @@
 // a vertical velocity of exactly 0 after every step. A grounded object that
 // is blocked sideways climbs steps up to its step height. Objects never
 // collide with other objects; an object already overlapping a node (moved
-// into it) is not held by that node.
+// into it) is not held by that node. One step moves an object at most 256
+// nodes along each axis.
 #include <vector>
 
 #include "engine/objects/node_query.h"

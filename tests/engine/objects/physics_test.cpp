@@ -39,6 +39,12 @@ TEST(Physics, FastFallDoesNotTunnelThroughTheFloor) {
   ASSERT_EQ(r.collisions.size(), 1u);
   EXPECT_EQ(r.collisions[0].axis, 1);
   EXPECT_EQ(r.collisions[0].node, (Pos{0, 0, 0}));
+
+  // An absurd speed moves a bounded distance in one step, still against the nodes.
+  Vec3d p2{0, 3, 0}, v2{1e12, -1e12, 0};
+  move_physical(w, kBody, 0.1, p2, v2, {});
+  EXPECT_NEAR(p2.y, 1.0, 1e-9);
+  EXPECT_EQ(p2.x, 256.0);
 }
 
 TEST(Physics, BlockedAxisIsZeroedAndTheOthersKept) {
