@@ -1,7 +1,9 @@
 #pragma once
 // An entity type: registered by name, its fields are the defaults of every
 // object of the type, and its operations are called by the engine.
+#include <any>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,6 +51,15 @@ struct EntityDef {
   std::function<BlastResult(Entity& self, double damage)> on_blast;
   // The saved state text; may remove the object, which then is not stored.
   std::function<std::string(Entity& self)> get_staticdata;
+  // Further operations of a type by name, each a std::function (the dropped
+  // item's "set_item"), so that an extension can wrap them.
+  std::map<std::string, std::any> custom_ops;
+
+  template <class Fn>
+  const Fn* op(const std::string& key) const {
+    auto it = custom_ops.find(key);
+    return it == custom_ops.end() ? nullptr : std::any_cast<Fn>(&it->second);
+  }
 };
 
 } // namespace vk

@@ -25,7 +25,7 @@ bool try_merge(Entity& self, Entity& other) {
   if (mine.empty() || theirs.empty() || !mine.same_item(theirs)) return false;
   if (mine.count() + theirs.count() > stack_max(self, mine.name())) return false;
   mine.set_count(mine.count() + theirs.count());
-  set_item(self, mine);
+  give_item(self, mine);
   self.set_field("age", std::min(age(self), age(other)));
   self.manager().remove(&other);
   return true;
@@ -33,10 +33,17 @@ bool try_merge(Entity& self, Entity& other) {
 
 } // namespace
 
-void set_item(Entity& self, const ItemStack& stack) {
+void give_item(Entity& self, const ItemStack& stack) {
+  if (const SetItemFn* fn = self.def().op<SetItemFn>(kSetItemOp); fn && *fn) (*fn)(self, stack.to_string());
+  else set_item(self, stack.to_string());
+}
+
+void set_item(Entity& self, const std::string& itemstring) {
+  if (self.removed()) return;
+  // A malformed item string leaves the entity empty; it then vanishes.
+  ItemStack stack = parse_item_string(itemstring).value_or(ItemStack());
   self.set_field("itemstring", stack.to_string());
   ObjectProperties& p = self.mutable_properties();
-  if (self.removed()) return;
   p.textures = {stack.empty() ? std::string() : stack.name()};
   p.wield_item = stack.empty() ? std::string() : stack.to_string();
   // Bigger stacks look bigger, a fifth to a half of a node.
@@ -73,7 +80,7 @@ void on_activate(Entity& self, const std::string& staticdata, double dtime_s) {
       if (auto by = t->find("dropped_by"); by != t->end() && by->is_string()) self.set_field("dropped_by", *by);
     }
   }
-  set_item(self, parse_item_string(itemstring).value_or(ItemStack()));
+  give_item(self, parse_item_string(itemstring).value_or(ItemStack()));
   self.set_field("age", saved_age + std::max(0.0, dtime_s));
 }
 
@@ -118,7 +125,7 @@ bool collect(Entity& self, ObjectRef& player) {
     om.remove(&self);
     return true;
   }
-  if (left.count() < stack.count()) set_item(self, left);
+  if (left.count() < stack.count()) give_item(self, left);
   return false;
 }
 
@@ -140,6 +147,8 @@ EntityDef item_entity_def() {
   def.on_activate = item_entity::on_activate;
   def.on_step = item_entity::on_step;
   def.get_staticdata = item_entity::get_staticdata;
+  def.custom_ops[item_entity::kSetItemOp] = item_entity::SetItemFn(
+      [](Entity& self, const std::string& itemstring) { item_entity::set_item(self, itemstring); });
   // A punch by a player picks the item up; items take no damage.
   def.on_punch = [](Entity& self, ObjectRef* puncher, double, const ToolCapabilities*, std::optional<Vec3d>, int) {
     if (puncher && puncher->is_player()) item_entity::collect(self, *puncher);

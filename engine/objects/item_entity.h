@@ -7,8 +7,9 @@
 // and its age.
 //
 // Game code may extend the type: copy `item_entity_def()`, change fields or
-// operations, and register it under the same name; an extended step or
-// activation calls the base one first.
+// operations, and register it under the same name; an extended step,
+// activation or set-item operation (custom operation "set_item") calls the
+// base one first.
 #include <string>
 
 #include "engine/content/item_stack.h"
@@ -27,7 +28,15 @@ inline constexpr double kCollectDelay = 1.0;
 inline constexpr double kCollectRadius = 1.5;
 inline constexpr double kMergeRadius = 1.0;
 
-void set_item(Entity& self, const ItemStack& stack);
+// The set-item operation: takes an item string.
+using SetItemFn = std::function<void(Entity& self, const std::string& itemstring)>;
+inline constexpr const char* kSetItemOp = "set_item";
+
+// The base set-item operation.
+void set_item(Entity& self, const std::string& itemstring);
+// Sets the item through the type's own set-item operation (the base one
+// when the type has none).
+void give_item(Entity& self, const ItemStack& stack);
 ItemStack get_item(const Entity& self);
 double age(const Entity& self);
 void on_activate(Entity& self, const std::string& staticdata, double dtime_s);

@@ -254,6 +254,15 @@ std::vector<StoredObject> ObjectManager::save_objects_in_block(const Pos& blockp
   return out;
 }
 
+std::vector<Pos> ObjectManager::blocks_with_entities() const {
+  std::vector<Pos> out;
+  for (const ObjectPtr& o : table_.all())
+    if (entity_of(o)) out.push_back(block_of(o->pos()));
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+
 std::vector<StoredObject> ObjectManager::restore_objects(const std::vector<StoredObject>& records,
                                                          double dtime_inactive) {
   std::vector<StoredObject> unknown;

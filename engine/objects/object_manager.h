@@ -117,6 +117,8 @@ public:
   // `unload` the objects leave the world afterwards. Keeps at most
   // `max_objects_per_block` (default 99) of them, the lowest identities.
   std::vector<StoredObject> save_objects_in_block(const Pos& blockpos, bool unload);
+  // The map blocks that entities stand in (for saving every block at shutdown).
+  std::vector<Pos> blocks_with_entities() const;
   // Activates stored records with the seconds they spent stored. Records of
   // unknown types come back unchanged so the block keeps them.
   std::vector<StoredObject> restore_objects(const std::vector<StoredObject>& records, double dtime_inactive);

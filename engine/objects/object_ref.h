@@ -98,6 +98,7 @@ public:
   const std::map<std::string, int>& armor_groups() const { return armor_groups_; }
   void set_armor_groups(std::map<std::string, int> g) { if (!removed_) armor_groups_ = std::move(g); }
   const ObjectProperties& properties() const { return properties_; }
+  void set_properties(const ObjectProperties& p) { if (!removed_) properties_ = p; }
   ObjectProperties& mutable_properties() { return properties_; }
   const std::string& texture_mod() const { return texture_mod_; }
   void set_texture_mod(std::string m) { if (!removed_) texture_mod_ = std::move(m); }

@@ -129,6 +129,11 @@ TEST_F(DroppedItems, CollectedByNearPlayersWithRoomThroughTheCollector) {
 
 TEST_F(DroppedItems, GameCodeExtendsTheTypeCallingTheBaseFirst) {
   EntityDef ext = item_entity_def();
+  auto base_set = *ext.op<item_entity::SetItemFn>(item_entity::kSetItemOp);
+  ext.custom_ops[item_entity::kSetItemOp] = item_entity::SetItemFn([base_set](Entity& self, const std::string& s) {
+    base_set(self, s);
+    self.set_field("flammable", item_entity::get_item(self).name() == "test:dirt" ? Json(2) : Json(nullptr));
+  });
   int steps = 0;
   auto base_step = ext.on_step;
   ext.on_step = [&, base_step](Entity& self, double dtime, const MoveResult& r) {
@@ -139,11 +144,14 @@ TEST_F(DroppedItems, GameCodeExtendsTheTypeCallingTheBaseFirst) {
   };
   om.register_entity(ext);
   ObjectPtr a = add_item(om, {0, 1, 0}, ItemStack("test:dirt"));
+  EXPECT_EQ(entity_of(a)->field("flammable"), 2); // set when the item was given
+  EXPECT_EQ(item_entity::get_item(*entity_of(a)), ItemStack("test:dirt"));
   ts.step(0.3);
   EXPECT_EQ(steps, 3);
   auto stored = om.save_objects_in_block({0, 0, 0}, false);
   ASSERT_EQ(stored.size(), 1u);
   EXPECT_EQ(stored[0].state.find("_burning"), std::string::npos);
+  EXPECT_EQ(stored[0].state.find("flammable"), std::string::npos);
 }
 
 TEST_F(DroppedItems, FallingBlockLandsAndSetsItsNodeWithMetadata) {

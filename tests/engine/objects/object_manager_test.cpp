@@ -95,6 +95,7 @@ TEST_F(Objects, SaveAndReloadKeepStatePositionYawAndHitPoints) {
 
 TEST_F(Objects, SavingWithoutUnloadKeepsObjectsAndOnlyTheirOwnBlock) {
   ObjectPtr in = sheep({1, 1, 1}), out = sheep({17, 1, 1});
+  EXPECT_EQ(om.blocks_with_entities(), (std::vector<Pos>{{0, 0, 0}, {1, 0, 0}}));
   auto stored = om.save_objects_in_block({0, 0, 0}, false);
   EXPECT_EQ(stored.size(), 1u);
   EXPECT_FALSE(in->removed());
