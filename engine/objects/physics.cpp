@@ -130,7 +130,7 @@ void move_piece(const NodeQuery& nodes, const Mover& mover, const Vec3d& disp, V
     climb_cells_read = true;
     WorldBox band = region;
     band.max.y += mover.stepheight;
-    int32_t first = round_to_node(region.max).y + 1;
+    int32_t first = round_to_node(region.max - Vec3d{kEpsilon, kEpsilon, kEpsilon}).y + 1;
     if (round_to_node(band.max).y >= first) gather(nodes, band, first, solids);
   };
 

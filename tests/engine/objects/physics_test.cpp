@@ -86,6 +86,22 @@ TEST(Physics, ClimbsAOneNodeStepOnlyWithEnoughStepHeight) {
   }
 }
 
+TEST(Physics, NoClimbUnderALowCeiling) {
+  test::GridWorld w;
+  w.floor(6);
+  w.fill({2, 1, -6}, {6, 1, 6}, w.stone);
+  w.fill({-6, 2, -6}, {6, 2, 6}, w.stone); // touching the head of the body
+  Mover m = kBody;
+  m.stepheight = 1.1;
+  Vec3d pos{0, 1.0, 0}, vel;
+  for (int i = 0; i < 40; ++i) {
+    vel.x = 2;
+    move_physical(w, m, 0.05, pos, vel, kGravity);
+  }
+  EXPECT_NEAR(pos.y, 1.0, 1e-9);
+  EXPECT_NEAR(pos.x, 1.2, 1e-9);
+}
+
 TEST(Physics, LandsOnFixedBoxesAndTreatsUnloadedCellsAsSolid) {
   test::GridWorld w;
   w.set({0, 0, 0}, w.slab); // top face at y = 0
