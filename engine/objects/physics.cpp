@@ -108,8 +108,8 @@ void move_free(double dtime, Vec3d& pos, Vec3d& velocity, const Vec3d& accelerat
 
 namespace {
 
-// One piece of a step's displacement, at most a node per axis.
-void move_piece(const NodeQuery& nodes, const Mover& mover, const Vec3d& disp, Vec3d& pos, Vec3d& velocity,
+// One stride of a step's displacement, at most a node per axis.
+void move_stride(const NodeQuery& nodes, const Mover& mover, const Vec3d& disp, Vec3d& pos, Vec3d& velocity,
                 MoveResult& result) {
   WorldBox box = object_box(mover.collisionbox, pos);
 
@@ -200,15 +200,15 @@ MoveResult move_physical(const NodeQuery& nodes, const Mover& mover, double dtim
     at(disp, a) = std::clamp(at(disp, a), -kMaxStepDistance, kMaxStepDistance);
     longest = std::max(longest, std::abs(at(disp, a)));
   }
-  // Pieces of at most a node keep the cells read per piece few, so the work
+  // Strides of at most a node keep the cells read per stride few, so the work
   // grows with the distance moved, not with the volume it spans.
-  int pieces = std::max(1, int(std::ceil(longest)));
-  Vec3d piece = disp / double(pieces);
-  for (int i = 0; i < pieces; ++i) {
-    Vec3d d = piece;
+  int strides = std::max(1, int(std::ceil(longest)));
+  Vec3d stride = disp / double(strides);
+  for (int i = 0; i < strides; ++i) {
+    Vec3d d = stride;
     for (int a = 0; a < 3; ++a)
-      if (at(velocity, a) == 0) at(d, a) = 0; // stopped by an earlier piece
-    move_piece(nodes, mover, d, pos, velocity, result);
+      if (at(velocity, a) == 0) at(d, a) = 0; // stopped by an earlier stride
+    move_stride(nodes, mover, d, pos, velocity, result);
   }
   return result;
 }
