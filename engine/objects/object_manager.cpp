@@ -35,6 +35,10 @@ ObjectManager::ObjectManager(ObjectTable& table, ItemRegistry& items, Settings& 
 
 void ObjectManager::register_entity(EntityDef def) {
   std::string name = def.name;
+  if (name.empty()) {
+    log_.error("Entity type without a name not registered");
+    return;
+  }
   types_[name] = std::make_shared<const EntityDef>(std::move(def));
 }
 
