@@ -21,6 +21,7 @@ PlayerManager& Api::players() { return engine_.players; }
 Chat& Api::chat() { return engine_.chat; }
 Forms& Api::forms() { return engine_.forms; }
 Effects& Api::effects() { return engine_.effects; }
+ObjectManager& Api::objects() { return engine_.entities; }
 const std::string& Api::world_path() const { return engine_.world_dir(); }
 
 } // namespace vk

@@ -22,6 +22,7 @@ class PlayerManager;
 class Chat;
 class Forms;
 class Effects;
+class ObjectManager;
 
 class Api {
 public:
@@ -44,6 +45,7 @@ public:
   Chat& chat();
   Forms& forms();
   Effects& effects();
+  ObjectManager& objects();
   // The world folder ("" for a world kept in memory).
   const std::string& world_path() const;
 

@@ -8,6 +8,7 @@
 #include "engine/core/files.h"
 #include "engine/players/chat_builtin.h"
 #include "engine/players/player_commands.h"
+#include "engine/objects/object_commands.h"
 #include "engine/server/world_folder.h"
 #include "engine/storage/world_storage.h"
 
@@ -42,6 +43,8 @@ Engine::Engine(EngineOptions options)
   items.set_module_source([this] { return modules.current(); });
   register_builtin_chatcommands(chat, players, clock, items, settings);
   register_player_commands(*this);
+  register_object_commands(*this);
+  server.add_phase(Server::phase_entities, [this](double dtime) { entities.step(dtime); });
   if (!world_dir_.empty()) server.add_save_hook([this] {
     if (!save_env_meta(world_dir_, clock)) log.error("Failed to write env_meta.txt");
   });

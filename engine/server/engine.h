@@ -12,6 +12,7 @@
 #include "engine/content/detached_inventories.h"
 #include "engine/content/drops.h"
 #include "engine/content/registry.h"
+#include "engine/objects/object_manager.h"
 #include "engine/objects/object_table.h"
 #include "engine/forms/forms.h"
 #include "engine/players/chat.h"
@@ -82,6 +83,7 @@ public:
   Chat chat;
   Forms forms;
   Effects effects;
+  ObjectManager entities{objects, items, settings, random, log};
   Api& api() { return *api_; }
   // The world database: map blocks, module storage and records ("map.sqlite"
   // in the world folder, or in memory).
