@@ -14,6 +14,7 @@ class Modules;
 class Server;
 class Events;
 class ItemRegistry;
+class World;
 
 class Api {
 public:
@@ -27,6 +28,7 @@ public:
   Server& server();
   Events& events();
   ItemRegistry& items();
+  World& world();
   // The world folder ("" for a world kept in memory).
   const std::string& world_path() const;
 

@@ -4,13 +4,15 @@
 #include <stdexcept>
 
 #include "engine/console/server_commands.h"
+#include "engine/map/map_commands.h"
 #include "engine/core/files.h"
 #include "engine/server/world_folder.h"
 
 namespace vk {
 
 Engine::Engine(EngineOptions options)
-    : settings(&log), modules(options.mods_dir), server(clock), world_dir_(options.world_dir),
+    : settings(&log), modules(options.mods_dir), server(clock), world(items, clock, log, settings, random),
+      world_dir_(options.world_dir),
       api_(std::make_unique<Api>(*this)) {
   log.set_stderr(options.log_to_stderr);
   Settings fixed;
@@ -30,6 +32,8 @@ Engine::Engine(EngineOptions options)
   clock.set_time_speed(settings.get_double("time_speed", 72));
   seed_random(options);
   register_server_commands(*this);
+  world.attach(server);
+  register_map_commands(*this);
   if (!world_dir_.empty()) server.add_save_hook([this] {
     if (!save_env_meta(world_dir_, clock)) log.error("Failed to write env_meta.txt");
   });

@@ -1,0 +1,170 @@
+#include "engine/map/node_rules.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/clock.h"
+#include "engine/core/format.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/text.h"
+#include "engine/map/world.h"
+
+namespace vk {
+
+namespace {
+
+bool has_neighbor(const World& world, const Pos& p, const NodeMatcher& m) {
+  for (int z = -1; z <= 1; ++z)
+    for (int y = -1; y <= 1; ++y)
+      for (int x = -1; x <= 1; ++x)
+        if ((x || y || z) && m.matches(world.get_content(p + Pos{x, y, z}))) return true;
+  return false;
+}
+
+} // namespace
+
+void NodeRules::add_periodic(PeriodicRule rule) {
+  if (rule.interval <= 0) rule.interval = 1;
+  if (rule.chance < 1) rule.chance = 1;
+  periodic_.push_back({std::move(rule), {}, {}, 0});
+  resolved_content_count_ = 0;
+}
+
+void NodeRules::add_load(LoadRule rule) {
+  load_.push_back({std::move(rule), {}, std::nullopt});
+  resolved_content_count_ = 0;
+}
+
+// Node lists may name nodes registered later: the tables are rebuilt whenever the registry grew.
+void NodeRules::resolve() {
+  const ItemRegistry& items = world_.items();
+  if (resolved_content_count_ == items.content_count()) return;
+  resolved_content_count_ = items.content_count();
+  triggers_.assign(items.content_count(), {});
+  for (size_t r = 0; r < periodic_.size(); ++r) {
+    Periodic& p = periodic_[r];
+    p.nodes = NodeMatcher(items, p.rule.nodenames);
+    p.neighbors = NodeMatcher(items, p.rule.neighbors);
+    for (size_t c = 0; c < items.content_count(); ++c)
+      if (p.nodes.matches(content_t(c))) triggers_[c].push_back(uint16_t(r));
+  }
+  for (auto& l : load_) l.nodes = NodeMatcher(items, l.rule.nodenames);
+}
+
+void NodeRules::run_periodic(double dtime) {
+  note_load_rules();
+  if (periodic_.empty()) return;
+  resolve();
+  std::vector<bool> due(periodic_.size(), false);
+  bool any = false;
+  for (size_t r = 0; r < periodic_.size(); ++r) {
+    Periodic& p = periodic_[r];
+    p.timer += dtime;
+    if (p.timer + 1e-9 >= p.rule.interval) {
+      // A long step fires once; the missed time counts as catch-up instead.
+      p.timer = std::fmod(p.timer, p.rule.interval);
+      due[r] = any = true;
+    }
+  }
+  if (!any) return;
+  std::vector<Pos> active(world_.active_blocks_.begin(), world_.active_blocks_.end());
+  std::sort(active.begin(), active.end());
+  double now = world_.clock().game_time();
+  for (const Pos& bp : active)
+    if (MapBlock* b = world_.loaded_block(bp)) run_rules_on_block(due, *b, now);
+}
+
+void NodeRules::run_all_periodic_now() {
+  resolve();
+  std::vector<bool> due(periodic_.size(), true);
+  std::vector<Pos> active(world_.active_blocks_.begin(), world_.active_blocks_.end());
+  std::sort(active.begin(), active.end());
+  double now = world_.clock().game_time();
+  for (const Pos& bp : active)
+    if (MapBlock* b = world_.loaded_block(bp)) run_rules_on_block(due, *b, now);
+}
+
+void NodeRules::run_rules_on_block(const std::vector<bool>& due, MapBlock& block, double now) {
+  auto [it, fresh] = last_run_.try_emplace(block.blockpos);
+  std::vector<double>& last = it->second;
+  if (last.size() < periodic_.size()) {
+    // A block from the store was inactive since it was saved; a new one was never behind.
+    auto stamp = loaded_timestamp_.find(block.blockpos);
+    for (size_t r = last.size(); r < periodic_.size(); ++r)
+      last.push_back(stamp != loaded_timestamp_.end() ? stamp->second : now - periodic_[r].rule.interval);
+  }
+  std::vector<int> chance(periodic_.size(), 1);
+  for (size_t r = 0; r < periodic_.size(); ++r) {
+    if (!due[r]) continue;
+    const PeriodicRule& rule = periodic_[r].rule;
+    int missed = 1;
+    if (rule.catch_up) missed = std::max(1, int(std::floor((now - last[r]) / rule.interval + 1e-9)));
+    chance[r] = std::max(1, rule.chance / missed);
+    last[r] = now;
+  }
+  Pos origin = block_origin(block.blockpos);
+  for (int i = 0; i < MAP_BLOCKVOLUME; ++i) {
+    content_t c = block.content[size_t(i)];
+    if (c >= triggers_.size() || triggers_[c].empty()) continue;
+    const std::vector<uint16_t> rules = triggers_[c];
+    Pos p = origin + local_pos(uint16_t(i));
+    for (uint16_t r : rules) {
+      if (!due[r]) continue;
+      const Periodic& rule = periodic_[r];
+      // Read again: an earlier action may have changed this cell.
+      content_t now_c = block.content[size_t(i)];
+      if (!rule.nodes.matches(now_c)) continue;
+      if (!rule.neighbors.empty() && !has_neighbor(world_, p, rule.neighbors)) continue;
+      if (chance[r] > 1 && world_.random().range(1, chance[r]) != 1) continue;
+      if (rule.rule.action) rule.rule.action(p, world_.get_node(p));
+    }
+  }
+}
+
+double NodeRules::introduced_at(Load& l) {
+  if (l.introduced) return *l.introduced;
+  std::string key = "load_rule:" + l.rule.name;
+  BlockStore& store = world_.block_store();
+  if (auto v = store.get_world_value(key))
+    if (auto t = parse_double(*v)) return *(l.introduced = *t);
+  double now = world_.clock().game_time();
+  store.set_world_value(key, format_real(now));
+  return *(l.introduced = now);
+}
+
+void NodeRules::note_load_rules() {
+  for (auto& l : load_)
+    if (!l.introduced) introduced_at(l);
+}
+
+void NodeRules::forget_introductions() {
+  for (auto& l : load_) l.introduced.reset();
+}
+
+void NodeRules::on_block_loaded(MapBlock& block, bool from_store) {
+  if (!from_store) return;
+  if (block.timestamp >= 0) loaded_timestamp_[block.blockpos] = block.timestamp;
+  if (load_.empty()) return;
+  resolve();
+  Pos origin = block_origin(block.blockpos);
+  for (auto& l : load_) {
+    // A block saved at the very moment the rule was first seen counts as older:
+    // game time carries over a restart unchanged.
+    if (!l.rule.run_at_every_load && block.timestamp > introduced_at(l)) continue;
+    if (!l.rule.action) continue;
+    block.modified = true; // saved again with a new time, so the rule does not run twice
+    for (int i = 0; i < MAP_BLOCKVOLUME; ++i)
+      if (l.nodes.matches(block.content[size_t(i)])) {
+        Pos p = origin + local_pos(uint16_t(i));
+        l.rule.action(p, world_.get_node(p));
+      }
+  }
+}
+
+void NodeRules::forget_block(const Pos& blockpos) {
+  last_run_.erase(blockpos);
+  loaded_timestamp_.erase(blockpos);
+}
+
+} // namespace vk
