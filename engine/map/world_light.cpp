@@ -112,7 +112,7 @@ std::optional<int> World::get_light(const Pos& p, std::optional<double> time_of_
   if (!inside_world(p) || !loaded_block(node_to_block(p))) return std::nullopt;
   double t = time_of_day ? *time_of_day : clock_.time_of_day();
   int day = light_raw(p, true), night = light_raw(p, false);
-  int scaled = int(std::lround(day * daylight_factor(t)));
+  int scaled = int(std::lround(day * daylight_factor(t) + 1e-9));
   return std::max(night, scaled);
 }
 
