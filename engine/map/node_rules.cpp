@@ -63,7 +63,8 @@ void NodeRules::run_periodic(double dtime) {
     p.timer += dtime;
     if (p.timer + 1e-9 >= p.rule.interval) {
       // A long step fires once; the missed time counts as catch-up instead.
-      p.timer = std::fmod(p.timer, p.rule.interval);
+      p.timer = std::max(0.0, p.timer - p.rule.interval);
+      if (p.timer >= p.rule.interval) p.timer = std::fmod(p.timer, p.rule.interval);
       due[r] = any = true;
     }
   }
