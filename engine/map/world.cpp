@@ -254,8 +254,9 @@ bool World::box_has_unloaded(const Pos& a, const Pos& b) const {
 
 void World::write_cell(MapBlock& b, const Pos& p, content_t c, uint8_t param1, uint8_t param2) {
   uint16_t i = local_index(p);
+  // A light-passing cell keeps the light it holds until the light update looks at it.
+  b.param1[i] = passes_light(c) ? (passes_light(b.content[i]) ? b.param1[i] : 0) : param1;
   b.content[i] = c;
-  b.param1[i] = passes_light(c) ? 0 : param1;
   b.param2[i] = param2;
   b.modified = true;
 }
@@ -264,6 +265,13 @@ void World::after_cells_changed(const std::vector<LightChange>& changes) {
   update_light(changes, true);
   update_light(changes, false);
   for (const auto& ch : changes) queue_liquid_update(ch.pos);
+}
+
+void World::after_cell_changed(const LightChange& ch, content_t before, content_t after) {
+  std::vector<LightChange> one{ch};
+  if (!light_unaffected(before, after, ch.old_day)) update_light(one, true);
+  if (!light_unaffected(before, after, ch.old_night)) update_light(one, false);
+  queue_liquid_update(ch.pos);
 }
 
 bool World::set_node(const Pos& p, const Node& node) {
@@ -282,8 +290,9 @@ bool World::set_node(const Pos& p, const Node& node) {
   b->meta.erase(i);
   b->timers.erase(i);
   LightChange lc = light_before(p);
-  write_cell(*b, p, items_.content_id(def->name), node.param1, node.param2);
-  after_cells_changed({lc});
+  content_t before = b->content[i], after = items_.content_id(def->name);
+  write_cell(*b, p, after, node.param1, node.param2);
+  after_cell_changed(lc, before, after);
   if (olddef.after_destruct) olddef.after_destruct(p, old);
   if (def->on_construct) def->on_construct(p);
   return true;
@@ -298,8 +307,10 @@ bool World::swap_node(const Pos& p, const Node& node) {
   MapBlock* b = block_for_write(p);
   if (!b) return false;
   LightChange lc = light_before(p);
-  write_cell(*b, p, items_.content_id(def->name), node.param1, node.param2);
-  after_cells_changed({lc});
+  uint16_t i = local_index(p);
+  content_t before = b->content[i], after = items_.content_id(def->name);
+  write_cell(*b, p, after, node.param1, node.param2);
+  after_cell_changed(lc, before, after);
   return true;
 }
 

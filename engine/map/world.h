@@ -191,11 +191,40 @@ private:
   // Writes content and parameters of one cell and records what light must follow.
   void write_cell(MapBlock& b, const Pos& p, content_t c, uint8_t param1, uint8_t param2);
   void after_cells_changed(const std::vector<LightChange>& changes);
+  // One cell changed from content `before`: light follows only where it can differ.
+  void after_cell_changed(const LightChange& change, content_t before, content_t after);
+  bool light_unaffected(content_t before, content_t after, uint8_t light_before) const;
 
   // Light (world_light.cpp)
-  uint8_t light_raw(const Pos& p, bool day) const;
-  void set_light_raw(const Pos& p, bool day, uint8_t v);
-  bool passes_light(content_t c) const { return items_.node_def(c).paramtype == ParamType::light; }
+  struct Cell {
+    MapBlock* block = nullptr;
+    uint16_t index = 0;
+    explicit operator bool() const { return block != nullptr; }
+  };
+  struct LightProps {
+    bool passes = false, sun = false;
+    uint8_t source = 0;
+  };
+  Cell cell_at(const Pos& p) const;
+  // The cell one step in direction `dir` (0 +y, 1 -y, 2 +x, 3 -x, 4 +z, 5 -z) from `from` at `p`.
+  Cell step(const Cell& from, const Pos& p, int dir) const {
+    static constexpr int offsets[6] = {16, -16, 1, -1, 256, -256};
+    static constexpr int shifts[6] = {4, 4, 0, 0, 8, 8};
+    int along = (from.index >> shifts[dir]) & 15;
+    if ((dir & 1) ? along > 0 : along < 15) return {from.block, uint16_t(from.index + offsets[dir])};
+    return step_out(p, dir);
+  }
+  Cell step_out(const Pos& p, int dir) const;
+  // Light properties by content, rebuilt when the registry grew.
+  const LightProps& props(content_t c) const {
+    if (light_props_.size() != items_.content_count()) refresh_light_props();
+    return c < light_props_.size() ? light_props_[c] : light_props_[CONTENT_UNKNOWN];
+  }
+  void refresh_light_props() const;
+  uint8_t light_of(const Cell& c, bool day) const;
+  void set_light_of(const Cell& c, bool day, uint8_t v);
+  uint8_t light_raw(const Pos& p, bool day) const { return light_of(cell_at(p), day); }
+  bool passes_light(content_t c) const { return props(c).passes; }
   bool sky_above(const Pos& p) const;
   void update_light(const std::vector<LightChange>& changes, bool day);
   LightChange light_before(const Pos& p) const;
@@ -217,6 +246,7 @@ private:
   // Cached last block lookup: most accesses touch the same block in a row.
   mutable const MapBlock* cache_block_ = nullptr;
   mutable Pos cache_pos_;
+  mutable std::vector<LightProps> light_props_;
 
   std::deque<LiquidEntry> liquid_queue_;
   std::unordered_set<Pos, PosHasher> liquid_queued_;

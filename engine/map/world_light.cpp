@@ -23,24 +23,36 @@ double daylight_factor(double t) {
   return (0.3 - d) / 0.1;
 }
 
-uint8_t World::light_raw(const Pos& p, bool day) const {
-  if (!inside_world(p)) return 0;
+World::Cell World::cell_at(const Pos& p) const {
+  if (!inside_world(p)) return {};
   const MapBlock* b = loaded_block(node_to_block(p));
-  if (!b) return 0;
-  uint16_t i = local_index(p);
-  const ItemDef& def = items_.node_def(b->content[i]);
-  if (def.paramtype != ParamType::light) return uint8_t(std::clamp(def.light_source, 0, LIGHT_MAX));
-  return day ? (b->param1[i] & 0x0F) : (b->param1[i] >> 4);
+  return b ? Cell{const_cast<MapBlock*>(b), local_index(p)} : Cell{};
 }
 
-void World::set_light_raw(const Pos& p, bool day, uint8_t v) {
-  MapBlock* b = loaded_block(node_to_block(p));
-  if (!b) return;
-  uint16_t i = local_index(p);
-  if (!passes_light(b->content[i])) return;
-  uint8_t& p1 = b->param1[i];
+World::Cell World::step_out(const Pos& p, int dir) const { return cell_at(p + kDirs[dir]); }
+
+void World::refresh_light_props() const {
+  light_props_.resize(items_.content_count());
+  for (size_t i = 0; i < light_props_.size(); ++i) {
+    const ItemDef& d = items_.node_def(content_t(i));
+    light_props_[i] = {d.paramtype == ParamType::light, d.sunlight_propagates,
+                       uint8_t(std::clamp(d.light_source, 0, LIGHT_MAX))};
+  }
+}
+
+uint8_t World::light_of(const Cell& c, bool day) const {
+  if (!c) return 0;
+  const LightProps& lp = props(c.block->content[c.index]);
+  if (!lp.passes) return lp.source; // a node that holds no light shows only its own
+  uint8_t p1 = c.block->param1[c.index];
+  return day ? (p1 & 0x0F) : (p1 >> 4);
+}
+
+void World::set_light_of(const Cell& c, bool day, uint8_t v) {
+  if (!c || !props(c.block->content[c.index]).passes) return;
+  uint8_t& p1 = c.block->param1[c.index];
   p1 = day ? uint8_t((p1 & 0xF0) | v) : uint8_t((p1 & 0x0F) | (v << 4));
-  b->modified = true;
+  c.block->modified = true;
 }
 
 bool World::sky_above(const Pos& p) const {
@@ -48,70 +60,109 @@ bool World::sky_above(const Pos& p) const {
   return !inside_world(up) || !loaded_block(node_to_block(up));
 }
 
-World::LightChange World::light_before(const Pos& p) const { return {p, light_raw(p, true), light_raw(p, false)}; }
+World::LightChange World::light_before(const Pos& p) const {
+  Cell c = cell_at(p);
+  return {p, light_of(c, true), light_of(c, false)};
+}
 
 void World::update_light(const std::vector<LightChange>& changes, bool day) {
+  struct Item {
+    Pos pos;
+    Cell cell;
+    uint8_t light;
+  };
+  refresh_light_props();
+  const LightProps* props_of = light_props_.data();
+  const size_t known = light_props_.size();
+  auto lp_at = [&](const Cell& c) -> const LightProps& {
+    content_t id = c.block->content[c.index];
+    return props_of[id < known ? id : CONTENT_UNKNOWN];
+  };
+  auto level = [&](const Cell& c, const LightProps& lp) -> int {
+    if (!lp.passes) return lp.source;
+    uint8_t p1 = c.block->param1[c.index];
+    return day ? (p1 & 0x0F) : (p1 >> 4);
+  };
+  auto set_level = [&](const Cell& c, int v) {
+    uint8_t& p1 = c.block->param1[c.index];
+    p1 = day ? uint8_t((p1 & 0xF0) | v) : uint8_t((p1 & 0x0F) | (v << 4));
+    c.block->modified = true;
+  };
   // Take away the light that may have come through the changed cells.
-  std::vector<std::pair<Pos, uint8_t>> unlight;
-  std::vector<Pos> relight;
-  unlight.reserve(changes.size());
+  std::vector<Item> unlight;
+  std::vector<std::pair<Pos, Cell>> relight;
+  unlight.reserve(std::max<size_t>(changes.size(), 4096));
+  relight.reserve(1024);
   for (const auto& ch : changes) {
-    if (!loaded_block(node_to_block(ch.pos))) continue;
-    set_light_raw(ch.pos, day, 0);
-    unlight.emplace_back(ch.pos, day ? ch.old_day : ch.old_night);
-    relight.push_back(ch.pos);
+    Cell c = cell_at(ch.pos);
+    if (!c) continue;
+    if (lp_at(c).passes) set_level(c, 0);
+    unlight.push_back({ch.pos, c, day ? ch.old_day : ch.old_night});
   }
   for (size_t k = 0; k < unlight.size(); ++k) {
-    auto [q, lold] = unlight[k];
+    Item it = unlight[k];
     for (int d = 0; d < 6; ++d) {
-      Pos n = q + kDirs[d];
-      content_t c = get_content(n);
-      if (c == CONTENT_IGNORE) continue;
-      if (!passes_light(c)) {
-        if (items_.node_def(c).light_source > 0) relight.push_back(n);
+      Cell n = step(it.cell, it.pos, d);
+      if (!n) continue;
+      Pos np = it.pos + kDirs[d];
+      const LightProps& lp = lp_at(n);
+      if (!lp.passes) {
+        if (lp.source > 0) relight.emplace_back(np, n);
         continue;
       }
-      uint8_t ln = light_raw(n, day);
+      int ln = level(n, lp);
       if (ln == 0) continue;
-      bool dependent = ln < lold || (day && d == kDown && lold == LIGHT_SUN && ln == LIGHT_SUN);
+      bool dependent = ln < it.light || (day && d == kDown && it.light == LIGHT_SUN && ln == LIGHT_SUN);
       if (dependent) {
-        set_light_raw(n, day, 0);
-        unlight.emplace_back(n, ln);
+        set_level(n, 0);
+        unlight.push_back({np, n, uint8_t(ln)});
+      } else {
+        relight.emplace_back(np, n);
       }
-      relight.push_back(n);
     }
   }
   // The removed cells start again from their own source and the open sky.
-  for (const auto& [q, lold] : unlight) {
-    content_t c = get_content(q);
-    if (!passes_light(c)) continue;
-    const ItemDef& def = items_.node_def(c);
-    int base = std::clamp(def.light_source, 0, LIGHT_MAX);
-    if (day && sky_above(q)) base = std::max(base, def.sunlight_propagates ? LIGHT_SUN : LIGHT_SUN - 1);
-    if (base > light_raw(q, day)) set_light_raw(q, day, uint8_t(base));
+  for (const Item& it : unlight) {
+    const LightProps& lp = lp_at(it.cell);
+    int base = lp.source;
+    if (lp.passes && day && sky_above(it.pos)) base = std::max(base, lp.sun ? LIGHT_SUN : LIGHT_SUN - 1);
+    if (base == 0) continue;
+    if (lp.passes && base > level(it.cell, lp)) set_level(it.cell, base);
+    relight.emplace_back(it.pos, it.cell);
   }
   // Spread from every cell that may light its neighbours.
   for (size_t k = 0; k < relight.size(); ++k) {
-    Pos q = relight[k];
-    int l = light_raw(q, day);
+    auto [q, qc] = relight[k];
+    int l = level(qc, lp_at(qc));
     if (l <= 1) continue;
     for (int d = 0; d < 6; ++d) {
-      Pos n = q + kDirs[d];
-      content_t c = get_content(n);
-      if (c == CONTENT_IGNORE || !passes_light(c)) continue;
-      int cand = (day && d == kDown && l == LIGHT_SUN && items_.node_def(c).sunlight_propagates) ? LIGHT_SUN : l - 1;
-      if (cand > light_raw(n, day)) {
-        set_light_raw(n, day, uint8_t(cand));
-        relight.push_back(n);
+      Cell n = step(qc, q, d);
+      if (!n) continue;
+      const LightProps& lp = lp_at(n);
+      if (!lp.passes) continue;
+      int cand = (day && d == kDown && l == LIGHT_SUN && lp.sun) ? LIGHT_SUN : l - 1;
+      if (cand > level(n, lp)) {
+        set_level(n, cand);
+        relight.emplace_back(q + kDirs[d], n);
       }
     }
   }
 }
 
+bool World::light_unaffected(content_t before, content_t after, uint8_t light_before) const {
+  const LightProps& a = props(before);
+  const LightProps& b = props(after);
+  if (a.passes != b.passes || a.sun != b.sun) return false;
+  if (a.source == b.source) return true;
+  // A passing cell lit more strongly than either source shows the same light either way.
+  return a.passes && light_before > std::max(a.source, b.source);
+}
+
 std::optional<int> World::get_light(const Pos& p, std::optional<double> time_of_day) const {
-  if (!inside_world(p) || !loaded_block(node_to_block(p))) return std::nullopt;
+  Cell c = cell_at(p);
+  if (!c) return std::nullopt;
   double t = time_of_day ? *time_of_day : clock_.time_of_day();
-  int day = light_raw(p, true), night = light_raw(p, false);
+  int day = light_of(c, true), night = light_of(c, false);
   int scaled = int(std::lround(day * daylight_factor(t) + 1e-9));
   return std::max(night, scaled);
 }
