@@ -2,6 +2,7 @@
 // A set of nodes given by names and "group:x" entries, resolved once to a
 // table over content numbers. Names that no module registers match nothing;
 // "ignore" matches unloaded cells.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,7 @@ public:
 
 private:
   std::vector<std::string> names_, plain_;
-  std::vector<bool> table_;
+  std::vector<uint8_t> table_;
 };
 
 } // namespace vk

@@ -14,13 +14,29 @@ namespace vk {
 
 namespace {
 
-bool has_neighbor(const World& world, const Pos& p, const NodeMatcher& m) {
-  for (int z = -1; z <= 1; ++z)
-    for (int y = -1; y <= 1; ++y)
-      for (int x = -1; x <= 1; ++x)
-        if ((x || y || z) && m.matches(world.get_content(p + Pos{x, y, z}))) return true;
-  return false;
-}
+// The blocks around a block, for neighbour tests that reach over its faces.
+struct Neighbourhood {
+  const MapBlock* blocks[27] = {};
+  Neighbourhood(const World& world, const MapBlock& centre) {
+    for (int z = -1; z <= 1; ++z)
+      for (int y = -1; y <= 1; ++y)
+        for (int x = -1; x <= 1; ++x)
+          blocks[(z + 1) * 9 + (y + 1) * 3 + (x + 1)] = world.loaded_block(centre.blockpos + Pos{x, y, z});
+  }
+  bool any_around(uint16_t index, const NodeMatcher& m) const {
+    int lx = index & 15, ly = (index >> 4) & 15, lz = index >> 8;
+    for (int z = lz - 1; z <= lz + 1; ++z)
+      for (int y = ly - 1; y <= ly + 1; ++y)
+        for (int x = lx - 1; x <= lx + 1; ++x) {
+          if (x == lx && y == ly && z == lz) continue;
+          int b = ((z >> 4) + 1) * 9 + ((y >> 4) + 1) * 3 + ((x >> 4) + 1);
+          content_t c = blocks[b] ? blocks[b]->content[size_t((z & 15) * 256 + (y & 15) * 16 + (x & 15))]
+                                  : CONTENT_IGNORE;
+          if (m.matches(c)) return true;
+        }
+    return false;
+  }
+};
 
 } // namespace
 
@@ -42,12 +58,16 @@ void NodeRules::resolve() {
   if (resolved_content_count_ == items.content_count()) return;
   resolved_content_count_ = items.content_count();
   triggers_.assign(items.content_count(), {});
+  trigger_any_.assign(items.content_count(), 0);
   for (size_t r = 0; r < periodic_.size(); ++r) {
     Periodic& p = periodic_[r];
     p.nodes = NodeMatcher(items, p.rule.nodenames);
     p.neighbors = NodeMatcher(items, p.rule.neighbors);
     for (size_t c = 0; c < items.content_count(); ++c)
-      if (p.nodes.matches(content_t(c))) triggers_[c].push_back(uint16_t(r));
+      if (p.nodes.matches(content_t(c))) {
+        triggers_[c].push_back(uint16_t(r));
+        trigger_any_[c] = 1;
+      }
   }
   for (auto& l : load_) l.nodes = NodeMatcher(items, l.rule.nodenames);
 }
@@ -104,20 +124,49 @@ void NodeRules::run_rules_on_block(const std::vector<bool>& due, MapBlock& block
     chance[r] = std::max(1, rule.chance / missed);
     last[r] = now;
   }
+  // A chance of 1 in n per node is drawn as the number of matching nodes to
+  // pass over before the next hit (a geometric draw): one draw per hit
+  // instead of one per node, with the same odds.
+  auto gap = [this](int n) -> int64_t {
+    double u = world_.random().uniform();
+    if (u <= 0) return 0;
+    return int64_t(std::floor(std::log(u) / std::log1p(-1.0 / n)));
+  };
+  std::vector<int64_t> skip(periodic_.size(), 0);
+  std::vector<uint8_t> due_now(periodic_.size(), 0);
+  for (size_t r = 0; r < periodic_.size() && r < due.size(); ++r) due_now[r] = due[r];
+  for (size_t r = 0; r < periodic_.size(); ++r)
+    if (due[r] && chance[r] > 1) skip[r] = gap(chance[r]);
   Pos origin = block_origin(block.blockpos);
+  std::optional<Neighbourhood> around;
+  // Copied out so that the scan keeps them in registers across the actions.
+  const size_t known = trigger_any_.size();
+  const uint8_t* any = trigger_any_.data();
+  const content_t* content = block.content.data();
   for (int i = 0; i < MAP_BLOCKVOLUME; ++i) {
-    content_t c = block.content[size_t(i)];
-    if (c >= triggers_.size() || triggers_[c].empty()) continue;
-    const std::vector<uint16_t> rules = triggers_[c];
-    Pos p = origin + local_pos(uint16_t(i));
-    for (uint16_t r : rules) {
-      if (!due[r]) continue;
+    content_t c = content[i];
+    if (c >= known || !any[c]) continue;
+    // By index: an action may register more rules, which wait for the next pass.
+    bool acted = false;
+    for (size_t k = 0; k < triggers_[c].size(); ++k) {
+      uint16_t r = triggers_[c][k];
+      if (!due_now[r]) continue;
+      // Read again once an action ran here: it may have changed this cell.
+      if (acted && !periodic_[r].nodes.matches(content[i])) continue;
+      if (chance[r] > 1) {
+        if (skip[r] > 0) {
+          --skip[r];
+          continue;
+        }
+        skip[r] = gap(chance[r]);
+      }
       const Periodic& rule = periodic_[r];
-      // Read again: an earlier action may have changed this cell.
-      content_t now_c = block.content[size_t(i)];
-      if (!rule.nodes.matches(now_c)) continue;
-      if (!rule.neighbors.empty() && !has_neighbor(world_, p, rule.neighbors)) continue;
-      if (chance[r] > 1 && world_.random().range(1, chance[r]) != 1) continue;
+      if (!rule.neighbors.empty()) {
+        if (!around) around.emplace(world_, block);
+        if (!around->any_around(uint16_t(i), rule.neighbors)) continue;
+      }
+      Pos p = origin + local_pos(uint16_t(i));
+      acted = true;
       if (rule.rule.action) rule.rule.action(p, world_.get_node(p));
     }
   }

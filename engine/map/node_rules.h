@@ -72,6 +72,7 @@ private:
   std::vector<Load> load_;
   size_t resolved_content_count_ = 0;
   std::vector<std::vector<uint16_t>> triggers_; // by content: the periodic rules acting on it
+  std::vector<uint8_t> trigger_any_;            // by content: 1 when any rule acts on it
   // Game time each rule last ran on each loaded block (catch-up).
   std::unordered_map<Pos, std::vector<double>, PosHasher> last_run_;
   std::unordered_map<Pos, double, PosHasher> loaded_timestamp_;
