@@ -1,5 +1,7 @@
 #include "engine/map/world.h"
 
+#include <algorithm>
+
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -29,7 +31,13 @@ World::~World() = default;
 void World::attach(Server& server) {
   server.add_phase(Server::phase_node_timers, [this](double dtime) { run_timers(dtime); });
   server.add_phase(Server::phase_node_rules, [this](double dtime) {
-    update_active_blocks();
+    // The active set follows the players once a second: finding it asks the store for absent blocks.
+    active_timer_ += dtime;
+    if (active_stale_ || active_timer_ >= 1.0) {
+      active_timer_ = 0;
+      active_stale_ = false;
+      update_active_blocks();
+    }
     run_periodic_rules(dtime);
     liquid_timer_ += dtime;
     double interval = settings_.get_double("liquid_update", 1.0);
@@ -65,6 +73,7 @@ void World::set_chunk_generator(std::unique_ptr<ChunkGenerator> generator) { gen
 
 void World::set_active_positions_source(std::function<std::vector<Vec3d>()> source) {
   active_source_ = std::move(source);
+  active_stale_ = true;
 }
 
 // ---------------------------------------------------------------- blocks
@@ -174,7 +183,7 @@ bool World::save_changed_blocks() {
 void World::update_active_blocks() {
   active_blocks_.clear();
   if (!active_source_) return;
-  int range = int(settings_.get_int("active_block_range", 3));
+  int range = int(std::clamp<int64_t>(settings_.get_int("active_block_range", 3), 0, 16));
   for (const Vec3d& v : active_source_()) {
     Pos c = node_to_block(round_to_node(v));
     for (int z = -range; z <= range; ++z)

@@ -251,6 +251,8 @@ private:
   std::deque<LiquidEntry> liquid_queue_;
   std::unordered_set<Pos, PosHasher> liquid_queued_;
   double liquid_timer_ = 0;
+  double active_timer_ = 0;
+  bool active_stale_ = true;
   double save_timer_ = 0;
   double unload_timer_ = 0;
 
