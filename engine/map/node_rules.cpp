@@ -38,6 +38,17 @@ struct Neighbourhood {
   }
 };
 
+// The cells of a block whose content some rule acts on. Kept apart from the
+// actions so that this loop over every cell stays in registers.
+int collect_candidates(const content_t* content, const uint8_t* any, size_t known, uint16_t* out) {
+  int n = 0;
+  for (int i = 0; i < MAP_BLOCKVOLUME; ++i) {
+    content_t c = content[i];
+    if (c < known && any[c]) out[n++] = uint16_t(i);
+  }
+  return n;
+}
+
 } // namespace
 
 void NodeRules::add_periodic(PeriodicRule rule) {
@@ -143,9 +154,12 @@ void NodeRules::run_rules_on_block(const std::vector<bool>& due, MapBlock& block
   const size_t known = trigger_any_.size();
   const uint8_t* any = trigger_any_.data();
   const content_t* content = block.content.data();
-  for (int i = 0; i < MAP_BLOCKVOLUME; ++i) {
+  uint16_t candidates[MAP_BLOCKVOLUME];
+  int count = collect_candidates(content, any, known, candidates);
+  for (int ci = 0; ci < count; ++ci) {
+    uint16_t i = candidates[ci];
     content_t c = content[i];
-    if (c >= known || !any[c]) continue;
+    if (c >= known || !any[c]) continue; // changed by an earlier action
     // By index: an action may register more rules, which wait for the next pass.
     bool acted = false;
     for (size_t k = 0; k < triggers_[c].size(); ++k) {
@@ -163,9 +177,9 @@ void NodeRules::run_rules_on_block(const std::vector<bool>& due, MapBlock& block
       const Periodic& rule = periodic_[r];
       if (!rule.neighbors.empty()) {
         if (!around) around.emplace(world_, block);
-        if (!around->any_around(uint16_t(i), rule.neighbors)) continue;
+        if (!around->any_around(i, rule.neighbors)) continue;
       }
-      Pos p = origin + local_pos(uint16_t(i));
+      Pos p = origin + local_pos(i);
       acted = true;
       if (rule.rule.action) rule.rule.action(p, world_.get_node(p));
     }

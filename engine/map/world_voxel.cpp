@@ -40,6 +40,7 @@ VoxelBuffer World::read_area(const Pos& a, const Pos& b) {
 void World::write_area(const VoxelBuffer& buf) {
   const VoxelArea& area = buf.area;
   std::vector<LightChange> changes;
+  MapBlock* blk = nullptr; // the block of the previous cell, usually the next one's too
   for (int z = area.min.z; z <= area.max.z; ++z)
     for (int y = area.min.y; y <= area.max.y; ++y)
       for (int x = area.min.x; x <= area.max.x; ++x) {
@@ -47,7 +48,8 @@ void World::write_area(const VoxelBuffer& buf) {
         size_t i = area.index(p);
         content_t c = buf.content[i];
         if (c == CONTENT_IGNORE || c >= items_.content_count()) continue;
-        MapBlock* blk = block_for_write(p);
+        Pos bp = node_to_block(p);
+        if (!blk || blk->blockpos != bp) blk = block_for_write(p);
         if (!blk) continue;
         uint16_t li = local_index(p);
         bool renamed = blk->content[li] != c;
