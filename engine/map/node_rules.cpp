@@ -118,16 +118,17 @@ void NodeRules::run_all_periodic_now() {
 }
 
 void NodeRules::run_rules_on_block(const std::vector<bool>& due, MapBlock& block, double now) {
-  auto [it, fresh] = last_run_.try_emplace(block.blockpos);
-  std::vector<double>& last = it->second;
-  if (last.size() < periodic_.size()) {
+  // Rules registered by an action during this pass wait for the next one.
+  const size_t rules = due.size();
+  std::vector<double>& last = last_run_[block.blockpos];
+  if (last.size() < rules) {
     // A block from the store was inactive since it was saved; a new one was never behind.
     auto stamp = loaded_timestamp_.find(block.blockpos);
-    for (size_t r = last.size(); r < periodic_.size(); ++r)
+    for (size_t r = last.size(); r < rules; ++r)
       last.push_back(stamp != loaded_timestamp_.end() ? stamp->second : now - periodic_[r].rule.interval);
   }
-  std::vector<int> chance(periodic_.size(), 1);
-  for (size_t r = 0; r < periodic_.size(); ++r) {
+  std::vector<int> chance(rules, 1);
+  for (size_t r = 0; r < rules; ++r) {
     if (!due[r]) continue;
     const PeriodicRule& rule = periodic_[r].rule;
     int missed = 1;
@@ -143,14 +144,12 @@ void NodeRules::run_rules_on_block(const std::vector<bool>& due, MapBlock& block
     if (u <= 0) return 0;
     return int64_t(std::floor(std::log(u) / std::log1p(-1.0 / n)));
   };
-  std::vector<int64_t> skip(periodic_.size(), 0);
-  std::vector<uint8_t> due_now(periodic_.size(), 0);
-  for (size_t r = 0; r < periodic_.size() && r < due.size(); ++r) due_now[r] = due[r];
-  for (size_t r = 0; r < periodic_.size(); ++r)
+  std::vector<int64_t> skip(rules, 0);
+  std::vector<uint8_t> due_now(due.begin(), due.end());
+  for (size_t r = 0; r < rules; ++r)
     if (due[r] && chance[r] > 1) skip[r] = gap(chance[r]);
   Pos origin = block_origin(block.blockpos);
   std::optional<Neighbourhood> around;
-  // Copied out so that the scan keeps them in registers across the actions.
   const size_t known = trigger_any_.size();
   const uint8_t* any = trigger_any_.data();
   const content_t* content = block.content.data();
@@ -159,12 +158,13 @@ void NodeRules::run_rules_on_block(const std::vector<bool>& due, MapBlock& block
   for (int ci = 0; ci < count; ++ci) {
     uint16_t i = candidates[ci];
     content_t c = content[i];
-    if (c >= known || !any[c]) continue; // changed by an earlier action
+    // Members again: an action may have changed this cell or rebuilt the tables.
+    if (c >= triggers_.size() || triggers_[c].empty()) continue;
     // By index: an action may register more rules, which wait for the next pass.
     bool acted = false;
     for (size_t k = 0; k < triggers_[c].size(); ++k) {
       uint16_t r = triggers_[c][k];
-      if (!due_now[r]) continue;
+      if (r >= rules || !due_now[r]) continue;
       // Read again once an action ran here: it may have changed this cell.
       if (acted && !periodic_[r].nodes.matches(content[i])) continue;
       if (chance[r] > 1) {
