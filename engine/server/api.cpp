@@ -22,6 +22,7 @@ Chat& Api::chat() { return engine_.chat; }
 Forms& Api::forms() { return engine_.forms; }
 Effects& Api::effects() { return engine_.effects; }
 ObjectManager& Api::objects() { return engine_.entities; }
+World& Api::world() { return engine_.world; }
 const std::string& Api::world_path() const { return engine_.world_dir(); }
 
 } // namespace vk

@@ -23,6 +23,7 @@ class Chat;
 class Forms;
 class Effects;
 class ObjectManager;
+class World;
 
 class Api {
 public:
@@ -46,6 +47,7 @@ public:
   Forms& forms();
   Effects& effects();
   ObjectManager& objects();
+  World& world();
   // The world folder ("" for a world kept in memory).
   const std::string& world_path() const;
 

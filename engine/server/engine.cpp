@@ -5,6 +5,7 @@
 
 #include "engine/console/server_commands.h"
 #include "engine/content/item_commands.h"
+#include "engine/map/map_commands.h"
 #include "engine/core/files.h"
 #include "engine/players/chat_builtin.h"
 #include "engine/players/player_commands.h"
@@ -17,7 +18,7 @@ namespace vk {
 Engine::Engine(EngineOptions options)
     : settings(&log), modules(options.mods_dir), server(clock), players(settings, log, events, objects, server),
       chat(players, events, log), forms(players, items), effects(players, objects, events, server),
-      world_dir_(options.world_dir),
+      world(items, clock, log, settings, random), world_dir_(options.world_dir),
       api_(std::make_unique<Api>(*this)) {
   log.set_stderr(options.log_to_stderr);
   Settings fixed;
@@ -38,6 +39,7 @@ Engine::Engine(EngineOptions options)
   clock.set_time_speed(settings.get_double("time_speed", 72));
   seed_random(options);
   storage_ = std::make_unique<WorldStorage>(map_database_path(world_dir_), items, log);
+  world.use_block_store(storage_->blocks());
   register_server_commands(*this);
   register_item_commands(*this);
   items.set_module_source([this] { return modules.current(); });
@@ -45,6 +47,8 @@ Engine::Engine(EngineOptions options)
   register_player_commands(*this);
   register_object_commands(*this);
   server.add_phase(Server::phase_entities, [this](double dtime) { entities.step(dtime); });
+  world.attach(server);
+  register_map_commands(*this);
   if (!world_dir_.empty()) server.add_save_hook([this] {
     if (!save_env_meta(world_dir_, clock)) log.error("Failed to write env_meta.txt");
   });

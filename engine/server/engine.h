@@ -23,6 +23,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/settings.h"
+#include "engine/map/world.h"
 #include "engine/modules/modules.h"
 #include "engine/server/api.h"
 #include "engine/server/server.h"
@@ -84,6 +85,7 @@ public:
   Forms forms;
   Effects effects;
   ObjectManager entities{objects, items, settings, random, log};
+  World world;
   Api& api() { return *api_; }
   // The world database: map blocks, module storage and records ("map.sqlite"
   // in the world folder, or in memory).
