@@ -12,6 +12,7 @@ Modules& Api::modules() { return engine_.modules; }
 Server& Api::server() { return engine_.server; }
 Events& Api::events() { return engine_.events; }
 ItemRegistry& Api::items() { return engine_.items; }
+Mapgen& Api::mapgen() { return engine_.mapgen; }
 const std::string& Api::world_path() const { return engine_.world_dir(); }
 
 } // namespace vk

@@ -14,6 +14,7 @@ class Modules;
 class Server;
 class Events;
 class ItemRegistry;
+class Mapgen;
 
 class Api {
 public:
@@ -27,6 +28,7 @@ public:
   Server& server();
   Events& events();
   ItemRegistry& items();
+  Mapgen& mapgen();
   // The world folder ("" for a world kept in memory).
   const std::string& world_path() const;
 

@@ -14,6 +14,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/settings.h"
+#include "engine/mapgen/mapgen.h"
 #include "engine/modules/modules.h"
 #include "engine/server/api.h"
 #include "engine/server/server.h"
@@ -63,6 +64,7 @@ public:
   Events events;
   Console console;
   ItemRegistry items;
+  Mapgen mapgen{settings, items, log};
   Api& api() { return *api_; }
 
 private:
