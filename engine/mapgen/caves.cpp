@@ -26,9 +26,10 @@ NoiseParams cavern_noise() {
 
 void carve_caves(VoxelBuffer& vm, const Pos& nmin, const Pos& nmax, const std::vector<int32_t>& surface,
                  const CaveSettings& cs, const ItemRegistry& items) {
-  Pos e = nmax - nmin + Pos{1, 1, 1};
   int32_t top_surface = *std::max_element(surface.begin(), surface.end());
   if (nmin.y > top_surface) return;
+  // Nothing above the highest ground is carved, so the noises stop there.
+  Pos e = Pos{nmax.x, std::min(nmax.y, top_surface), nmax.z} - nmin + Pos{1, 1, 1};
   std::vector<bool> carvable(items.content_count());
   for (content_t c = 0; c < items.content_count(); ++c) {
     const ItemDef& d = items.node_def(c);

@@ -29,7 +29,7 @@ inline double lerp(double a, double b, double t) { return a + (b - a) * t; }
 // Where each position of one axis falls on the lattice of one octave.
 struct AxisSamples {
   std::vector<int32_t> cell;  // lattice cell, relative to `first`
-  std::vector<double> weight; // faded fraction inside the cell
+  std::vector<float> weight;  // faded fraction inside the cell
   int32_t first = 0;          // lowest lattice index used
   int count = 0;              // lattice points needed (cells + 1)
 
@@ -43,12 +43,37 @@ struct AxisSamples {
       double u = (start + i) * freq;
       double f = std::floor(u);
       cell[size_t(i)] = int32_t(f) - first;
-      weight[size_t(i)] = fade(u - f, eased);
+      weight[size_t(i)] = float(fade(u - f, eased));
       last = std::max(last, int32_t(f));
     }
     count = last - first + 2;
   }
 };
+
+// out[x] += amp * (noise along x), the row holding the lattice values already
+// interpolated across the other axes. Runs of positions inside one lattice
+// cell share their two ends, which keeps the inner loop simple.
+template <bool Abs>
+void add_row(const float* row, const AxisSamples& ax, float amp, float* out, int sx) {
+  int x = 0;
+  while (x < sx) {
+    int32_t c = ax.cell[size_t(x)];
+    float a = row[c], d = row[c + 1] - a;
+    int end = x;
+    while (end < sx && ax.cell[size_t(end)] == c) ++end;
+    const float* w = ax.weight.data();
+    for (int i = x; i < end; ++i) {
+      float v = a + d * w[i];
+      out[i] += (Abs ? std::fabs(v) : v) * amp;
+    }
+    x = end;
+  }
+}
+
+void add_row(const float* row, const AxisSamples& ax, float amp, float* out, int sx, bool absval) {
+  if (absval) add_row<true>(row, ax, amp, out, sx);
+  else add_row<false>(row, ax, amp, out, sx);
+}
 
 double octave_sum_2d(const NoiseParams& np, double x, double z, int32_t seed) {
   double sum = 0, amp = 1, freq = 1;
@@ -133,7 +158,7 @@ const std::vector<float>& NoiseMap::map_2d(int32_t x0, int32_t z0) {
   std::fill(result_.begin(), result_.end(), 0.0f);
   bool eased = np_.is_eased(), absval = np_.flags & noise_flags::absvalue;
   AxisSamples ax, az;
-  std::vector<double> grid, row;
+  std::vector<float> grid, row;
   double amp = 1, freq = 1;
   for (int o = 0; o < np_.octaves; ++o) {
     ax.build(x0, sx_, freq / np_.spread.x, eased);
@@ -152,19 +177,14 @@ const std::vector<float>& NoiseMap::map_2d(int32_t x0, int32_t z0) {
     grid.resize(size_t(ax.count) * size_t(az.count));
     for (int j = 0; j < az.count; ++j)
       for (int i = 0; i < ax.count; ++i)
-        grid[size_t(j) * size_t(ax.count) + size_t(i)] = lattice(ax.first + i, az.first + j, 0, seed_ + o);
+        grid[size_t(j) * size_t(ax.count) + size_t(i)] = float(lattice(ax.first + i, az.first + j, 0, seed_ + o));
     row.resize(size_t(ax.count));
     for (int z = 0; z < sz_; ++z) {
-      const double* r0 = &grid[size_t(az.cell[size_t(z)]) * size_t(ax.count)];
-      const double* r1 = r0 + ax.count;
-      double wz = az.weight[size_t(z)];
-      for (int i = 0; i < ax.count; ++i) row[size_t(i)] = lerp(r0[i], r1[i], wz);
-      float* out = &result_[size_t(z) * size_t(sx_)];
-      for (int x = 0; x < sx_; ++x) {
-        int32_t c = ax.cell[size_t(x)];
-        double v = lerp(row[size_t(c)], row[size_t(c) + 1], ax.weight[size_t(x)]);
-        out[x] += float((absval ? std::fabs(v) : v) * amp);
-      }
+      const float* r0 = &grid[size_t(az.cell[size_t(z)]) * size_t(ax.count)];
+      const float* r1 = r0 + ax.count;
+      float wz = az.weight[size_t(z)];
+      for (int i = 0; i < ax.count; ++i) row[size_t(i)] = r0[i] + (r1[i] - r0[i]) * wz;
+      add_row(row.data(), ax, float(amp), &result_[size_t(z) * size_t(sx_)], sx_, absval);
     }
     amp *= np_.persistence;
     freq *= np_.lacunarity;
@@ -177,7 +197,7 @@ const std::vector<float>& NoiseMap::map_3d(int32_t x0, int32_t y0, int32_t z0) {
   std::fill(result_.begin(), result_.end(), 0.0f);
   bool eased = np_.is_eased(), absval = np_.flags & noise_flags::absvalue;
   AxisSamples ax, ay, az;
-  std::vector<double> grid, plane, row;
+  std::vector<float> grid, plane, row;
   double amp = 1, freq = 1;
   for (int o = 0; o < np_.octaves; ++o) {
     ax.build(x0, sx_, freq / np_.spread.x, eased);
@@ -202,32 +222,27 @@ const std::vector<float>& NoiseMap::map_3d(int32_t x0, int32_t y0, int32_t z0) {
       for (size_t j = 0; j < ny; ++j)
         for (size_t i = 0; i < nx; ++i)
           grid[(k * ny + j) * nx + i] =
-              lattice(ax.first + int32_t(i), ay.first + int32_t(j), az.first + int32_t(k), seed_ + o);
+              float(lattice(ax.first + int32_t(i), ay.first + int32_t(j), az.first + int32_t(k), seed_ + o));
     plane.resize(nx * ny);
     row.resize(nx);
     int32_t plane_cell = -1;
-    double plane_w = -1;
+    float plane_w = -1;
     for (int z = 0; z < sz_; ++z) {
       int32_t cz = az.cell[size_t(z)];
-      double wz = az.weight[size_t(z)];
+      float wz = az.weight[size_t(z)];
       if (cz != plane_cell || wz != plane_w) {
-        const double* p0 = &grid[size_t(cz) * ny * nx];
-        const double* p1 = p0 + ny * nx;
-        for (size_t i = 0; i < ny * nx; ++i) plane[i] = lerp(p0[i], p1[i], wz);
+        const float* p0 = &grid[size_t(cz) * ny * nx];
+        const float* p1 = p0 + ny * nx;
+        for (size_t i = 0; i < ny * nx; ++i) plane[i] = p0[i] + (p1[i] - p0[i]) * wz;
         plane_cell = cz;
         plane_w = wz;
       }
       for (int y = 0; y < sy_; ++y) {
-        const double* r0 = &plane[size_t(ay.cell[size_t(y)]) * nx];
-        const double* r1 = r0 + nx;
-        double wy = ay.weight[size_t(y)];
-        for (size_t i = 0; i < nx; ++i) row[i] = lerp(r0[i], r1[i], wy);
-        float* out = &result_[(size_t(z) * size_t(sy_) + size_t(y)) * size_t(sx_)];
-        for (int x = 0; x < sx_; ++x) {
-          int32_t c = ax.cell[size_t(x)];
-          double v = lerp(row[size_t(c)], row[size_t(c) + 1], ax.weight[size_t(x)]);
-          out[x] += float((absval ? std::fabs(v) : v) * amp);
-        }
+        const float* r0 = &plane[size_t(ay.cell[size_t(y)]) * nx];
+        const float* r1 = r0 + nx;
+        float wy = ay.weight[size_t(y)];
+        for (size_t i = 0; i < nx; ++i) row[i] = r0[i] + (r1[i] - r0[i]) * wy;
+        add_row(row.data(), ax, float(amp), &result_[(size_t(z) * size_t(sy_) + size_t(y)) * size_t(sx_)], sx_, absval);
       }
     }
     amp *= np_.persistence;

@@ -45,20 +45,18 @@ struct OrePlacer {
             rng.range(area.node_min.z, area.node_max.z - size + 1)};
   }
 
+  // Each cluster: its ore count of random cells of its cube (a cell drawn
+  // twice stays one ore).
   void scatter(PcgRandom& rng) {
     const OreDef& d = *ore.def;
     int cs = d.clust_size;
-    double chance = double(d.clust_num_ores) / double(cs * cs * cs);
     for (int n = cluster_count(rng); n > 0; --n) {
       Pos c = random_corner(rng, cs);
       if (!in_biome(c)) continue;
-      for (int z = 0; z < cs; ++z)
-        for (int y = 0; y < cs; ++y)
-          for (int x = 0; x < cs; ++x) {
-            if (rng.uniform() >= chance) continue;
-            Pos p = c + Pos{x, y, z};
-            if (inside(p)) put(p);
-          }
+      for (int k = 0; k < d.clust_num_ores; ++k) {
+        Pos p = c + Pos{rng.range(0, cs - 1), rng.range(0, cs - 1), rng.range(0, cs - 1)};
+        if (inside(p)) put(p);
+      }
     }
   }
 
