@@ -63,7 +63,6 @@ constexpr uint32_t place_center_z = 0x04;
 constexpr uint32_t force_placement = 0x08;
 constexpr uint32_t liquid_surface = 0x10;
 constexpr uint32_t all_floors = 0x20;
-constexpr uint32_t all_ceilings = 0x40;
 } // namespace deco_flags
 
 struct DecorationDef {
@@ -135,8 +134,8 @@ public:
   const std::vector<DecorationDef>& decorations() const { return decorations_; }
 
   // Node names to content numbers; unknown nodes are warned about and the
-  // entries that need them are left out. `schematic_root` prefixes relative
-  // schematic paths.
+  // entries that need them are left out. Schematic files are read here; one
+  // that cannot be read is logged as an error and its entry left out.
   struct Resolved {
     std::vector<ResolvedBiome> biomes;
     std::vector<ResolvedOre> ores;
