@@ -32,6 +32,7 @@ struct AxisSamples {
   std::vector<float> weight;  // faded fraction inside the cell
   int32_t first = 0;          // lowest lattice index used
   int count = 0;              // lattice points needed (cells + 1)
+  std::vector<int> run_end;   // per run of positions in one cell: one past its last position
 
   void build(int32_t start, int n, double freq, bool eased) {
     cell.resize(size_t(n));
@@ -47,6 +48,9 @@ struct AxisSamples {
       last = std::max(last, int32_t(f));
     }
     count = last - first + 2;
+    run_end.clear();
+    for (int i = 1; i <= n; ++i)
+      if (i == n || cell[size_t(i)] != cell[size_t(i) - 1]) run_end.push_back(i);
   }
 };
 
@@ -56,12 +60,10 @@ struct AxisSamples {
 template <bool Abs>
 void add_row(const float* row, const AxisSamples& ax, float amp, float* out, int sx) {
   int x = 0;
-  while (x < sx) {
+  const float* w = ax.weight.data();
+  for (int end : ax.run_end) {
     int32_t c = ax.cell[size_t(x)];
     float a = row[c], d = row[c + 1] - a;
-    int end = x;
-    while (end < sx && ax.cell[size_t(end)] == c) ++end;
-    const float* w = ax.weight.data();
     for (int i = x; i < end; ++i) {
       float v = a + d * w[i];
       out[i] += (Abs ? std::fabs(v) : v) * amp;
