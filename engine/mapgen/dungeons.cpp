@@ -50,10 +50,13 @@ struct Builder {
     vm.param2[i] = p2;
   }
 
-  // A box (walls included) that lies in the chunk, all in solid ground
-  // except for a little cave, and touches no liquid.
+  // A box (walls included) that lies in the chunk under a solid roof, all in
+  // solid ground except for a little cave, and touches no liquid.
   bool fits(const Pos& lo, const Pos& hi) const {
     if (!inside(lo) || !inside(hi)) return false;
+    for (int32_t z = lo.z; z <= hi.z; ++z)
+      for (int32_t x = lo.x; x <= hi.x; ++x)
+        if (!solid({x, hi.y + 1, z})) return false;
     int total = 0, open = 0;
     for (int32_t z = lo.z; z <= hi.z; ++z)
       for (int32_t y = lo.y; y <= hi.y; ++y)
@@ -78,14 +81,16 @@ struct Builder {
   }
 
   // A corridor from a room's wall outwards, two high, walled where it runs
-  // through open ground; a step down or up gets a stair.
+  // through a cave; a step down or up gets a stair.
   void corridor(Pos p, const Pos& dir, int length, const Style& s) {
     int facing = dir.x > 0 ? 1 : dir.x < 0 ? 3 : dir.z > 0 ? 0 : 2;
     for (int i = 0; i < length; ++i) {
       int step = i > 0 && i % 4 == 0 ? rng.range(-1, 1) : 0;
       Pos next = p + dir;
       next.y += step;
+      // Corridors end where they would break into open space or a liquid.
       if (!inside(next + Pos{0, 2, 0}) || !inside(next + Pos{0, -1, 0}) || liquid(next)) return;
+      if (!solid(next + Pos{0, 2, 0}) || !solid(next + Pos{0, 3, 0})) return;
       for (int dy = -1; dy <= 2; ++dy)
         for (int side = -1; side <= 1; ++side) {
           Pos q = next + Pos{dir.z * side, dy, dir.x * side};

@@ -32,8 +32,8 @@ double ms_since(std::chrono::steady_clock::time_point t) {
 
 BiomeGenerator::BiomeGenerator(Mapgen& service, const MapgenParams& params)
     : GeneratorBase(service, params),
-      np_base_(np(4, 64, {620, 620, 620}, 82417, 4, 0.62)),
-      np_alt_(np(3, 22, {620, 620, 620}, 5981, 4, 0.6)),
+      np_base_(np(-2, 64, {620, 620, 620}, 82417, 4, 0.62)),
+      np_alt_(np(-1, 22, {620, 620, 620}, 5981, 4, 0.6)),
       np_select_(np(-7, 15, {480, 480, 480}, 4277, 3, 0.7)),
       np_mount_height_(np(180, 90, {700, 700, 700}, 17751, 3, 0.6)),
       np_mountain_(np(-0.55, 1, {240, 320, 240}, 9911, 3, 0.6)),
