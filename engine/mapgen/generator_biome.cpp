@@ -19,8 +19,8 @@ NoiseParams np(double offset, double scale, Vec3d spread, int32_t seed, int octa
   return n;
 }
 
-constexpr double kRiverWidth = 0.04;  // ridge noise below this: river bed
-constexpr double kValleyWidth = 0.16; // ridge noise below this: the valley slopes
+constexpr double kRiverWidth = 0.03;  // ridge noise below this: river bed
+constexpr double kValleyWidth = 0.12; // ridge noise below this: the valley slopes
 constexpr int kRiverDepth = 3;
 constexpr int kFloatlandHalf = 48; // floatlands grow within this distance of their middle
 
@@ -61,7 +61,8 @@ BiomeGenerator::Column BiomeGenerator::column(double base, double alt, double se
 
 bool BiomeGenerator::mountain_solid(double mountain, double mount_height, double valley_blend, int32_t y) const {
   double gradient = -(y - params_.water_level) / std::max(mount_height, 1.0);
-  return mountain * valley_blend + gradient >= 0;
+  // River valleys push mountains away entirely.
+  return mountain + gradient - 2 * (1 - valley_blend) >= 0;
 }
 
 bool BiomeGenerator::floatland_solid(double noise, int32_t y) const {

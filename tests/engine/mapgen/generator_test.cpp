@@ -86,14 +86,24 @@ TEST(BiomeGenerator, TerrainHasSeaLevelWaterSurfaceLayersAndOres) {
   MapgenWorld w("v7", "1234");
   add_full_tables(w.mapgen->registry);
   auto g = w.mapgen->make_generator();
-  size_t water = 0, tops = 0, coal = 0, stone = 0;
-  for (int cx = -1; cx <= 1; ++cx) {
+  size_t water = 0, tops = 0, coal = 0, stone = 0, river = 0;
+  for (int cx = 0; cx <= 2; ++cx) { // a river crosses x 133
     auto c = generate(*g, chunk_min(cx, 0, 0), 3);
     water += count(c, w.id("t:water"));
     stone += count(c, w.id("t:stone"));
     for (const char* top : {"t:dirt_with_grass", "t:desert_sand", "t:dirt_with_snow", "t:dirt_with_dry_grass"})
       tops += count(c, w.id(top));
     coal += count(c, w.id("t:coal"));
+    // River water lies on the biomes' riverbed.
+    for (int32_t z = c.nmin.z; z <= c.nmax.z; ++z)
+      for (int32_t x = c.nmin.x; x <= c.nmax.x; ++x)
+        for (int32_t y = c.nmin.y + 1; y <= 1; ++y)
+          if (c.at(x, y, z) == w.id("t:river_water") && c.at(x, y - 1, z) != w.id("t:river_water")) {
+            ++river;
+            content_t bed = c.at(x, y - 1, z);
+            // Sand, or the clay that an ore entry of the table puts into sand.
+            EXPECT_TRUE(bed == w.id("t:sand") || bed == w.id("t:clay")) << pos_to_string(Pos{x, y, z});
+          }
     // Water only at or below the sea level.
     for (int32_t z = c.nmin.z; z <= c.nmax.z; z += 7)
       for (int32_t x = c.nmin.x; x <= c.nmax.x; x += 7)
@@ -102,7 +112,8 @@ TEST(BiomeGenerator, TerrainHasSeaLevelWaterSurfaceLayersAndOres) {
   EXPECT_GT(stone, 10000u);
   EXPECT_GT(tops, 1000u);
   EXPECT_GT(coal, 50u);
-  EXPECT_GT(water + tops, 0u);
+  EXPECT_GT(water, 100u);
+  EXPECT_GT(river, 50u);
 }
 
 TEST(BiomeGenerator, BiomeQueriesAndSpawnLevel) {
