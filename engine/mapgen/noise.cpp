@@ -58,7 +58,7 @@ struct AxisSamples {
 // interpolated across the other axes. Runs of positions inside one lattice
 // cell share their two ends, which keeps the inner loop simple.
 template <bool Abs>
-void add_row(const float* row, const AxisSamples& ax, float amp, float* out, int sx) {
+void add_row(const float* row, const AxisSamples& ax, float amp, float* out) {
   int x = 0;
   const float* w = ax.weight.data();
   for (int end : ax.run_end) {
@@ -72,9 +72,9 @@ void add_row(const float* row, const AxisSamples& ax, float amp, float* out, int
   }
 }
 
-void add_row(const float* row, const AxisSamples& ax, float amp, float* out, int sx, bool absval) {
-  if (absval) add_row<true>(row, ax, amp, out, sx);
-  else add_row<false>(row, ax, amp, out, sx);
+void add_row(const float* row, const AxisSamples& ax, float amp, float* out, bool absval) {
+  if (absval) add_row<true>(row, ax, amp, out);
+  else add_row<false>(row, ax, amp, out);
 }
 
 double octave_sum_2d(const NoiseParams& np, double x, double z, int32_t seed) {
@@ -186,7 +186,7 @@ const std::vector<float>& NoiseMap::map_2d(int32_t x0, int32_t z0) {
       const float* r1 = r0 + ax.count;
       float wz = az.weight[size_t(z)];
       for (int i = 0; i < ax.count; ++i) row[size_t(i)] = r0[i] + (r1[i] - r0[i]) * wz;
-      add_row(row.data(), ax, float(amp), &result_[size_t(z) * size_t(sx_)], sx_, absval);
+      add_row(row.data(), ax, float(amp), &result_[size_t(z) * size_t(sx_)], absval);
     }
     amp *= np_.persistence;
     freq *= np_.lacunarity;
@@ -244,7 +244,7 @@ const std::vector<float>& NoiseMap::map_3d(int32_t x0, int32_t y0, int32_t z0) {
         const float* r1 = r0 + nx;
         float wy = ay.weight[size_t(y)];
         for (size_t i = 0; i < nx; ++i) row[i] = r0[i] + (r1[i] - r0[i]) * wy;
-        add_row(row.data(), ax, float(amp), &result_[(size_t(z) * size_t(sy_) + size_t(y)) * size_t(sx_)], sx_, absval);
+        add_row(row.data(), ax, float(amp), &result_[(size_t(z) * size_t(sy_) + size_t(y)) * size_t(sx_)], absval);
       }
     }
     amp *= np_.persistence;

@@ -59,6 +59,9 @@ TEST(GeneratorKinds, NamesSelectTheKindAndFlagsAreWords) {
   MapgenParams p = read_mapgen_params(s);
   EXPECT_TRUE(p.floatlands);
   EXPECT_NE(p.seed, 0) << "a text seed still seeds";
+  s.set("seed", "18446744073709551615");
+  EXPECT_EQ(read_mapgen_params(s).seed, -1) << "the unsigned seeds of new worlds";
+  s.set("seed", "not a number");
   EXPECT_EQ(p.water_level, 1);
   EXPECT_EQ(p.chunksize, 5);
   s.set("mg_name", "valleys");
