@@ -48,6 +48,7 @@ void BM_BiomeGeneratorChunk(benchmark::State& state) {
   Mapgen mapgen(settings, items, log);
   mapgen_test::add_full_tables(mapgen.registry);
   auto gen = mapgen.make_generator();
+  gen->set_profiling(true);
   GenTimings sum;
   int32_t cx = 0;
   for (auto _ : state) {

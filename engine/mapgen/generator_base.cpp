@@ -1,6 +1,6 @@
+#include "engine/mapgen/stage_timer.h"
 #include "engine/mapgen/generator_base.h"
 
-#include <chrono>
 
 #include "engine/mapgen/decorations.h"
 #include "engine/mapgen/mapgen.h"
@@ -51,24 +51,18 @@ BiomeLookup GeneratorBase::biome_lookup() const {
   return [this](const Pos& p) { return column_biome(p.x, p.z, p.y); };
 }
 
-namespace {
-double ms_since(std::chrono::steady_clock::time_point t) {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
-}
-} // namespace
-
 void GeneratorBase::run_ores(VoxelBuffer& vm, const Pos& node_min, const Pos& node_max, uint64_t blockseed) {
-  auto t = std::chrono::steady_clock::now();
+  StageTimer t(profiling_);
   place_ores(vm, tables_.ores, OreArea{node_min, node_max, blockseed, params_.seed}, biome_lookup());
-  timings_.ores = ms_since(t);
+  timings_.ores = t.lap();
 }
 
 void GeneratorBase::run_decorations(VoxelBuffer& vm, const Pos& node_min, const Pos& node_max, uint64_t blockseed) {
-  auto t = std::chrono::steady_clock::now();
+  StageTimer t(profiling_);
   auto ground = ground_heights(vm, node_min, node_max, items_);
   place_decorations(vm, tables_.decorations, DecorationArea{node_min, node_max, blockseed, params_.seed}, ground,
                     biome_lookup(), items_, notices_);
-  timings_.decorations = ms_since(t);
+  timings_.decorations = t.lap();
 }
 
 } // namespace vk

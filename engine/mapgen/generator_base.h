@@ -34,6 +34,8 @@ public:
   virtual std::optional<BiomeId> biome_at(const Pos& p) const;
 
   const GenNotices& last_notices() const { return notices_; }
+  // Stage timings of the last chunk, kept only while profiling is on.
+  void set_profiling(bool on) { profiling_ = on; }
   const GenTimings& timings() const { return timings_; }
   const MapgenNodes& nodes() const { return nodes_; }
 
@@ -56,6 +58,7 @@ protected:
   BiomeSelector selector_;
   GenNotices notices_;
   GenTimings timings_;
+  bool profiling_ = false;
 
   Pos climate_min_;
   int climate_sx_ = 0, climate_sz_ = 0;

@@ -1,7 +1,7 @@
+#include "engine/mapgen/stage_timer.h"
 #include "engine/mapgen/generator_biome.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 
 #include "engine/mapgen/biome_layers.h"
@@ -24,9 +24,6 @@ constexpr double kValleyWidth = 0.12; // ridge noise below this: the valley slop
 constexpr int kRiverDepth = 3;
 constexpr int kFloatlandHalf = 48; // floatlands grow within this distance of their middle
 
-double ms_since(std::chrono::steady_clock::time_point t) {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
-}
 
 } // namespace
 
@@ -72,7 +69,7 @@ bool BiomeGenerator::floatland_solid(double noise, int32_t y) const {
 
 void BiomeGenerator::make_terrain(VoxelBuffer& vm, const Pos& nmin, const Pos& nmax, std::vector<int32_t>* surface,
                                   std::vector<int32_t>* depth_above) {
-  auto t0 = std::chrono::steady_clock::now();
+  StageTimer t0(profiling_);
   Pos e = nmax - nmin + Pos{1, 1, 1};
   size_t columns = size_t(e.x) * size_t(e.z);
   NoiseMap base(np_base_, params_.seed, e.x, 1, e.z), alt(np_alt_, params_.seed, e.x, 1, e.z),
@@ -101,9 +98,9 @@ void BiomeGenerator::make_terrain(VoxelBuffer& vm, const Pos& nmin, const Pos& n
     mountain.map_3d(nmin.x, nmin.y, nmin.z);
   }
   if (floatlands) floatland.map_3d(nmin.x, nmin.y, nmin.z);
-  timings_.noise = ms_since(t0);
+  timings_.noise = t0.lap();
 
-  auto t1 = std::chrono::steady_clock::now();
+  StageTimer t1(profiling_);
   surface->assign(columns, nmin.y - 1);
   depth_above->assign(columns, 0);
   size_t plane = size_t(e.x) * size_t(sy);
@@ -137,7 +134,7 @@ void BiomeGenerator::make_terrain(VoxelBuffer& vm, const Pos& nmin, const Pos& n
         vm.param2[vi] = 0;
       }
     }
-  timings_.terrain = ms_since(t1);
+  timings_.terrain = t1.lap();
 }
 
 void BiomeGenerator::generate(VoxelBuffer& vm, const Pos& nmin, const Pos& nmax, uint64_t blockseed) {
@@ -145,14 +142,13 @@ void BiomeGenerator::generate(VoxelBuffer& vm, const Pos& nmin, const Pos& nmax,
   std::vector<int32_t> surface, depth_above;
   make_terrain(vm, nmin, nmax, &surface, &depth_above);
 
-  auto t = std::chrono::steady_clock::now();
+  StageTimer t(profiling_);
   compute_climate(nmin, nmax);
   LayerContext layers{selector_.biomes(), tables_.biomes, nodes_,
                       [this](int32_t x, int32_t z, int32_t y) { return column_biome(x, z, y); }, params_.water_level};
   apply_biome_layers(vm, nmin, nmax, layers, depth_above);
-  timings_.terrain += ms_since(t);
+  timings_.terrain += t.lap();
 
-  t = std::chrono::steady_clock::now();
   CaveSettings caves;
   caves.seed = params_.seed;
   caves.water_level = params_.water_level;
@@ -166,7 +162,7 @@ void BiomeGenerator::generate(VoxelBuffer& vm, const Pos& nmin, const Pos& nmax,
         return b == kNoBiome || tables_.biomes[b].stone == CONTENT_IGNORE ? nodes_.stone : tables_.biomes[b].stone;
       },
       items_, notices_);
-  timings_.caves = ms_since(t);
+  timings_.caves = t.lap();
 
   run_ores(vm, nmin, nmax, blockseed);
   run_decorations(vm, nmin, nmax, blockseed);

@@ -1,7 +1,7 @@
+#include "engine/mapgen/stage_timer.h"
 #include "engine/mapgen/generator_v6.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 
 #include "engine/content/registry.h"
@@ -20,9 +20,6 @@ NoiseParams np(double offset, double scale, double spread, int32_t seed, int oct
   return n;
 }
 
-double ms_since(std::chrono::steady_clock::time_point t) {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
-}
 
 struct TreeWriter {
   VoxelBuffer& vm;
@@ -76,7 +73,7 @@ V6Generator::Region V6Generator::region_at(int32_t x, int32_t z) const {
 
 void V6Generator::generate(VoxelBuffer& vm, const Pos& nmin, const Pos& nmax, uint64_t blockseed) {
   notices_.clear();
-  auto t0 = std::chrono::steady_clock::now();
+  StageTimer t0(profiling_);
   Pos e = nmax - nmin + Pos{1, 1, 1};
   size_t columns = size_t(e.x) * size_t(e.z);
   NoiseMap base(np_base_, params_.seed, e.x, 1, e.z), higher(np_higher_, params_.seed, e.x, 1, e.z),
@@ -85,9 +82,9 @@ void V6Generator::generate(VoxelBuffer& vm, const Pos& nmin, const Pos& nmax, ui
   higher.map_2d(nmin.x, nmin.z);
   steep.map_2d(nmin.x, nmin.z);
   beach.map_2d(nmin.x, nmin.z);
-  timings_.noise = ms_since(t0);
+  timings_.noise = t0.lap();
 
-  auto t1 = std::chrono::steady_clock::now();
+  StageTimer t1(profiling_);
   std::vector<int32_t> surface(columns, nmin.y - 1);
   const MapgenNodes& n = nodes_;
   size_t stride = size_t(vm.area.extent().x);
@@ -118,9 +115,9 @@ void V6Generator::generate(VoxelBuffer& vm, const Pos& nmin, const Pos& nmax, ui
       if (region == Region::tundra && h >= params_.water_level && h < nmax.y && h >= nmin.y)
         vm.content[vm.area.index(wx, h + 1, wz)] = n.snow;
     }
-  timings_.terrain = ms_since(t1);
+  timings_.terrain = t1.lap();
 
-  auto t2 = std::chrono::steady_clock::now();
+  StageTimer t2(profiling_);
   CaveSettings caves;
   caves.seed = params_.seed;
   caves.water_level = params_.water_level;
@@ -131,7 +128,7 @@ void V6Generator::generate(VoxelBuffer& vm, const Pos& nmin, const Pos& nmax, ui
       vm, dungeon_area, nodes_,
       [this](const Pos& p) { return region_at(p.x, p.z) == Region::desert ? nodes_.desert_stone : nodes_.stone; },
       items_, notices_);
-  timings_.caves = ms_since(t2);
+  timings_.caves = t2.lap();
 
   run_ores(vm, nmin, nmax, blockseed);
   grow_trees(vm, nmin, nmax, surface, blockseed);

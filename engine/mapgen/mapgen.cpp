@@ -42,7 +42,10 @@ std::unique_ptr<GeneratorBase> Mapgen::make_generator() {
 }
 
 GeneratorBase& Mapgen::query_generator() {
-  if (!query_) query_ = make_generator();
+  if (!query_ || query_revision_ != registry.revision()) {
+    query_ = make_generator();
+    query_revision_ = registry.revision();
+  }
   return *query_;
 }
 

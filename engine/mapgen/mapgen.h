@@ -43,7 +43,8 @@ public:
   // The notices of the chunk whose callbacks are running (empty outside them).
   const GenNotices& notices() const { return current_; }
 
-  // Queries answer from a generator of their own, made on first use.
+  // Queries answer from a generator of their own, made again whenever the
+  // tables changed since.
   std::optional<BiomeId> biome_at(const Pos& p);
   std::string biome_name(BiomeId id) const;
   std::optional<int32_t> spawn_level(int32_t x, int32_t z);
@@ -65,6 +66,7 @@ private:
   std::vector<GeneratedFn> on_generated_;
   GenNotices current_;
   std::unique_ptr<GeneratorBase> query_;
+  uint64_t query_revision_ = 0;
 };
 
 } // namespace vk

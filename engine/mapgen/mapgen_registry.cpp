@@ -84,6 +84,7 @@ std::optional<BiomeId> MapgenRegistry::register_biome(BiomeDef def) {
   def.depth_riverbed = std::max(0, def.depth_riverbed);
   def.vertical_blend = std::max(0, def.vertical_blend);
   biomes_.push_back(std::move(def));
+  ++revision_;
   return BiomeId(biomes_.size() - 1);
 }
 
@@ -100,6 +101,7 @@ std::optional<uint32_t> MapgenRegistry::register_ore(OreDef def) {
   def.stratum_thickness = std::max(1, def.stratum_thickness);
   if (def.noise_params) def.noise_params = def.noise_params->sanitized();
   ores_.push_back(std::move(def));
+  ++revision_;
   return uint32_t(ores_.size() - 1);
 }
 
@@ -122,6 +124,7 @@ std::optional<uint32_t> MapgenRegistry::register_decoration(DecorationDef def) {
   def.height = std::max(1, def.height);
   if (def.noise_params) def.noise_params = def.noise_params->sanitized();
   decorations_.push_back(std::move(def));
+  ++revision_;
   return uint32_t(decorations_.size() - 1);
 }
 

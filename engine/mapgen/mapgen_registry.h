@@ -122,9 +122,11 @@ public:
   std::optional<uint32_t> register_ore(OreDef def);
   std::optional<uint32_t> register_decoration(DecorationDef def);
 
-  void clear_biomes() { biomes_.clear(); }
-  void clear_ores() { ores_.clear(); }
-  void clear_decorations() { decorations_.clear(); }
+  void clear_biomes() { biomes_.clear(); ++revision_; }
+  void clear_ores() { ores_.clear(); ++revision_; }
+  void clear_decorations() { decorations_.clear(); ++revision_; }
+  // Counts every change, so that users of resolved tables can tell they are stale.
+  uint64_t revision() const { return revision_; }
 
   std::optional<BiomeId> biome_id(const std::string& name) const;
   std::optional<uint32_t> decoration_id(const std::string& name) const;
@@ -151,6 +153,7 @@ private:
   std::vector<BiomeDef> biomes_;
   std::vector<OreDef> ores_;
   std::vector<DecorationDef> decorations_;
+  uint64_t revision_ = 0;
 };
 
 const char* ore_kind_name(OreKind kind);

@@ -54,7 +54,10 @@ struct OrePlacer {
       Pos c = random_corner(rng, cs);
       if (!in_biome(c)) continue;
       for (int k = 0; k < d.clust_num_ores; ++k) {
-        Pos p = c + Pos{rng.range(0, cs - 1), rng.range(0, cs - 1), rng.range(0, cs - 1)};
+        // One draw gives all three offsets (ten bits each, scaled to the cube).
+        uint32_t r = rng.next();
+        auto part = [&](int shift) { return int32_t((((r >> shift) & 0x3ffu) * uint32_t(cs)) >> 10); };
+        Pos p = c + Pos{part(0), part(10), part(20)};
         if (inside(p)) put(p);
       }
     }

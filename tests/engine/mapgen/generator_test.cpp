@@ -135,6 +135,9 @@ TEST(BiomeGenerator, BiomeQueriesAndSpawnLevel) {
     EXPECT_GE(*level, w.mapgen->params().water_level + 1);
   }
   EXPECT_GT(found, 0);
+  // Tables changed after a query: the next query sees the new ones.
+  w.mapgen->registry.clear_biomes();
+  EXPECT_FALSE(w.mapgen->biome_at({0, 20, 0}));
   auto table = w.mapgen->settings_table();
   EXPECT_EQ(table["mg_name"], "v7");
   EXPECT_EQ(table["seed"], "99");
