@@ -32,8 +32,13 @@ std::map<std::string, std::string> Mapgen::settings_table() const {
 }
 
 std::unique_ptr<GeneratorBase> Mapgen::make_generator() {
-  const MapgenParams& p = params();
+  params();
   params_fixed_ = true;
+  return build_generator();
+}
+
+std::unique_ptr<GeneratorBase> Mapgen::build_generator() {
+  const MapgenParams& p = params();
   std::string kind = p.kind();
   if (kind == "singlenode") return std::make_unique<SinglenodeGenerator>(*this, p);
   if (kind == "flat") return std::make_unique<FlatGenerator>(*this, p);
@@ -43,7 +48,7 @@ std::unique_ptr<GeneratorBase> Mapgen::make_generator() {
 
 GeneratorBase& Mapgen::query_generator() {
   if (!query_ || query_revision_ != registry.revision()) {
-    query_ = make_generator();
+    query_ = build_generator();
     query_revision_ = registry.revision();
   }
   return *query_;

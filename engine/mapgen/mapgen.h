@@ -29,8 +29,8 @@ public:
 
   MapgenRegistry registry;
 
-  // The settings as read from the world's settings (read again whenever no
-  // generator has been made yet, so settings changed while loading count).
+  // The settings as read from the world's settings; read again on every call
+  // until the map's generator is made, so settings changed while loading count.
   const MapgenParams& params() const;
   // "mg_name", "seed", "water_level", "chunksize", "mgv7_spflags", ... as text.
   std::map<std::string, std::string> settings_table() const;
@@ -57,6 +57,7 @@ public:
 
 private:
   GeneratorBase& query_generator();
+  std::unique_ptr<GeneratorBase> build_generator();
 
   const Settings& settings_;
   const ItemRegistry& items_;
