@@ -2,6 +2,7 @@
 #include "engine/mapgen/generator_base.h"
 
 
+#include "engine/core/log.h"
 #include "engine/mapgen/decorations.h"
 #include "engine/mapgen/mapgen.h"
 
@@ -20,6 +21,16 @@ void GeneratorBase::after_written(const Pos& node_min, const Pos& node_max, uint
     pending_.erase(it);
   }
   service_.run_generated(node_min, node_max, blockseed, std::move(n));
+}
+
+bool GeneratorBase::begin_chunk(const VoxelBuffer& vm, const Pos& node_min, const Pos& node_max) {
+  notices_.clear();
+  if (vm.area.contains(node_min) && vm.area.contains(node_max) && vm.content.size() == vm.area.volume() &&
+      vm.param1.size() == vm.content.size() && vm.param2.size() == vm.content.size())
+    return true;
+  service_.log().error("Map generator: the buffer does not hold the chunk " + pos_to_string(node_min) + " - " +
+                       pos_to_string(node_max));
+  return false;
 }
 
 void GeneratorBase::finish_chunk(const Pos& node_min) { pending_[node_min] = notices_; }

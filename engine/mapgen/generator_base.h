@@ -47,6 +47,8 @@ protected:
 
   void run_ores(VoxelBuffer& vm, const Pos& node_min, const Pos& node_max, uint64_t blockseed);
   void run_decorations(VoxelBuffer& vm, const Pos& node_min, const Pos& node_max, uint64_t blockseed);
+  // Clears the notices; false (logged) when the buffer does not hold the chunk.
+  bool begin_chunk(const VoxelBuffer& vm, const Pos& node_min, const Pos& node_max);
   // Keeps this chunk's notices until its after_written.
   void finish_chunk(const Pos& node_min);
 

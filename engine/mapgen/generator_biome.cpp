@@ -138,7 +138,7 @@ void BiomeGenerator::make_terrain(VoxelBuffer& vm, const Pos& nmin, const Pos& n
 }
 
 void BiomeGenerator::generate(VoxelBuffer& vm, const Pos& nmin, const Pos& nmax, uint64_t blockseed) {
-  notices_.clear();
+  if (!begin_chunk(vm, nmin, nmax)) return;
   std::vector<int32_t> surface, depth_above;
   make_terrain(vm, nmin, nmax, &surface, &depth_above);
 

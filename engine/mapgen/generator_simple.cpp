@@ -23,13 +23,13 @@ void fill_chunk(VoxelBuffer& vm, const Pos& nmin, const Pos& nmax, Pick pick) {
 } // namespace
 
 void SinglenodeGenerator::generate(VoxelBuffer& vm, const Pos& nmin, const Pos& nmax, uint64_t blockseed) {
-  notices_.clear();
+  if (!begin_chunk(vm, nmin, nmax)) return;
   fill_chunk(vm, nmin, nmax, [](int32_t) { return CONTENT_AIR; });
   finish_chunk(nmin);
 }
 
 void FlatGenerator::generate(VoxelBuffer& vm, const Pos& nmin, const Pos& nmax, uint64_t blockseed) {
-  notices_.clear();
+  if (!begin_chunk(vm, nmin, nmax)) return;
   int32_t ground = params_.flat_ground_level, water = params_.water_level;
   fill_chunk(vm, nmin, nmax, [&](int32_t y) {
     return y <= ground ? nodes_.stone : y <= water ? nodes_.water : CONTENT_AIR;

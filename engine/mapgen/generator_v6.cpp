@@ -72,7 +72,7 @@ V6Generator::Region V6Generator::region_at(int32_t x, int32_t z) const {
 }
 
 void V6Generator::generate(VoxelBuffer& vm, const Pos& nmin, const Pos& nmax, uint64_t blockseed) {
-  notices_.clear();
+  if (!begin_chunk(vm, nmin, nmax)) return;
   StageTimer t0(profiling_);
   Pos e = nmax - nmin + Pos{1, 1, 1};
   size_t columns = size_t(e.x) * size_t(e.z);

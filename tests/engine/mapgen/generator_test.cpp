@@ -68,6 +68,17 @@ TEST(GeneratorKinds, NamesSelectTheKindAndFlagsAreWords) {
   EXPECT_FALSE(read_mapgen_params(s).floatlands) << "floatlands belong to v7";
 }
 
+TEST(GeneratorKinds, ABufferTooSmallForTheChunkIsRefused) {
+  for (const char* kind : {"singlenode", "flat", "v6", "v7"}) {
+    MapgenWorld w(kind);
+    auto g = w.mapgen->make_generator();
+    VoxelBuffer small(VoxelArea({0, 0, 0}, {15, 15, 15}), CONTENT_AIR);
+    g->generate(small, {0, 0, 0}, {79, 79, 79}, 1);
+    EXPECT_TRUE(w.captured.contains("does not hold the chunk")) << kind;
+    EXPECT_EQ(small.content, std::vector<content_t>(16 * 16 * 16, CONTENT_AIR));
+  }
+}
+
 TEST(SimpleGenerators, SinglenodeIsAirAndFlatIsStoneToGroundLevel) {
   MapgenWorld single("singlenode");
   auto g = single.mapgen->make_generator();
