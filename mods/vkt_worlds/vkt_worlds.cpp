@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "engine/modules/modules.h"
+#include "engine/players/player.h"
+#include "engine/players/player_manager.h"
 #include "engine/server/api.h"
 #include "engine/server/server.h"
 #include "mods/vkt_worlds/vkt_worlds_table.h"
@@ -15,6 +17,13 @@ void load_vkt_worlds(Api& api) {
   auto worlds = std::make_shared<VktWorlds>(*vars);
   api.modules().set_table("vkt_worlds", worlds);
   api.server().register_step([worlds](double dtime) { worlds->poll(dtime); });
+  PlayerManager& players = api.players();
+  worlds->set_player_source([&players] {
+    std::vector<PolledPlayer> out;
+    for (const auto& p : players.connected()) out.push_back({p->player_name(), p->pos()});
+    return out;
+  });
+  players.register_on_joinplayer([worlds](Player& p) { worlds->on_join(p.player_name(), p.pos()); });
 }
 
 } // namespace vk

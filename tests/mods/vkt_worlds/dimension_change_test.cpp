@@ -86,3 +86,17 @@ TEST_F(DimensionChanges, WithoutAPlayerSourceThereAreNoPlayers) {
   ts.step(3);
   EXPECT_TRUE(calls.empty());
 }
+
+TEST(DimensionChangeThroughPlayers, ConnectedPlayersArePolled) {
+  vk::test::TestServer ts({.modules = std::vector<std::string>{"vkt_init", "vkt_worlds"}});
+  auto* worlds = ts.api().modules().table<vk::VktWorlds>("vkt_worlds");
+  ASSERT_NE(worlds, nullptr);
+  std::vector<std::string> seen;
+  worlds->register_on_dimension_change(
+      [&](const std::string& player, const std::string& dim) { seen.push_back(player + ":" + dim); });
+  ASSERT_TRUE(ts.cmd("join sam")["ok"].get<bool>());
+  EXPECT_EQ(worlds->last_known_dimension("sam"), "overworld");
+  ASSERT_TRUE(ts.cmd("pos sam 0,-29000,0")["ok"].get<bool>());
+  ts.step(1.2);
+  EXPECT_EQ(seen, (std::vector<std::string>{"sam:nether"}));
+}
