@@ -1,5 +1,6 @@
 #include "engine/core/settings.h"
 
+#include <charconv>
 #include <fstream>
 #include <sstream>
 
@@ -94,6 +95,21 @@ std::vector<std::string> Settings::keys() const {
   std::vector<std::string> out;
   for (const auto& kv : values_) out.push_back(kv.first);
   return out;
+}
+
+} // namespace vk
+
+namespace vk {
+
+int64_t read_world_seed(const Settings& settings) {
+  std::string seed = settings.get_string("seed", "0");
+  if (auto v = parse_int(seed)) return *v;
+  uint64_t unsigned_seed = 0;
+  auto [end, ec] = std::from_chars(seed.data(), seed.data() + seed.size(), unsigned_seed);
+  if (ec == std::errc() && end == seed.data() + seed.size()) return int64_t(unsigned_seed);
+  uint64_t h = 1469598103934665603ULL;
+  for (unsigned char c : seed) h = (h ^ c) * 1099511628211ULL;
+  return int64_t(h);
 }
 
 } // namespace vk

@@ -40,6 +40,10 @@ private:
   std::map<std::string, std::string> values_;
 };
 
+// The world's `seed`: a signed or unsigned 64-bit number (new worlds store an
+// unsigned one); a text that is not a number still gives a fixed seed.
+int64_t read_world_seed(const Settings& settings);
+
 // Key and value of a "key=value" override (as given to --set); nullopt when malformed.
 std::optional<std::pair<std::string, std::string>> parse_setting_assignment(const std::string& text);
 

@@ -37,7 +37,7 @@ void World::generate_chunk_of(const Pos& bp) {
           buf.param2[vi] = b->param2[size_t(i)];
         }
       }
-  uint64_t seed = uint64_t(settings_.get_int("seed", 0));
+  uint64_t seed = uint64_t(read_world_seed(settings_));
   uint64_t blockseed = uint64_t(hash_pos(node_min)) * 0x9E3779B97F4A7C15ULL ^ seed;
   generator_->generate(buf, node_min, node_max, blockseed);
 

@@ -1,7 +1,6 @@
 #include "engine/mapgen/mapgen_params.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "engine/core/settings.h"
 #include "engine/core/text.h"
@@ -32,20 +31,7 @@ bool flag_text_has(const std::string& text, const std::string& flag) {
 MapgenParams read_mapgen_params(const Settings& s) {
   MapgenParams p;
   p.mg_name = s.get_string("mg_name", "v7");
-  // New worlds store an unsigned 64-bit seed; a text seed that is not a
-  // number still gives a fixed seed.
-  std::string seed = s.get_string("seed", "0");
-  uint64_t unsigned_seed = 0;
-  auto [end, ec] = std::from_chars(seed.data(), seed.data() + seed.size(), unsigned_seed);
-  if (auto v = parse_int(seed)) {
-    p.seed = *v;
-  } else if (ec == std::errc() && end == seed.data() + seed.size()) {
-    p.seed = int64_t(unsigned_seed);
-  } else {
-    uint64_t h = 1469598103934665603ULL;
-    for (unsigned char c : seed) h = (h ^ c) * 1099511628211ULL;
-    p.seed = int64_t(h);
-  }
+  p.seed = read_world_seed(s);
   p.water_level = int(std::clamp<int64_t>(s.get_int("water_level", 1), -30000, 30000));
   p.chunksize = int(std::clamp<int64_t>(s.get_int("chunksize", 5), 1, 10));
   p.spflags = s.get_string("mgv7_spflags", p.spflags);
