@@ -1,0 +1,57 @@
+#include "mods/default/functions.h"
+
+#include "engine/content/item_stack.h"
+#include "engine/core/format.h"
+#include "engine/core/serialize.h"
+#include "mods/default/default_table.h"
+
+namespace vk {
+
+namespace {
+// Older key data is player-carried text: small and shallow.
+constexpr ParseLimits kKeyDataLimits{4096, 8};
+} // namespace
+
+std::string DefaultTable::get_hotbar_bg(double x, double y) {
+  std::string out;
+  for (int i = 0; i < 8; ++i)
+    out += "image[" + format_real(x + i) + "," + format_real(y) + ";1,1;gui_hb_bg.png]";
+  return out;
+}
+
+std::string default_form_prefix() {
+  return "bgcolor[#080808BB;true]"
+         "background[5,5;1,1;gui_formbg.png;true]"
+         "listcolors[#00000069;#5A5A5A;#141318;#30434C;#FFF]";
+}
+
+std::string make_survival_form() {
+  return "size[8,8.5]"
+         "list[current_player;main;0,4.25;8,1;]"
+         "list[current_player;main;0,5.5;8,3;8]"
+         "list[current_player;craft;1.75,0.5;3,3;]"
+         "list[current_player;craftpreview;5.75,1.5;1,1;]"
+         "image[4.75,1.5;1,1;gui_furnace_arrow_bg.png^[transformR270]"
+         "listring[current_player;main]"
+         "listring[current_player;craft]" +
+         DefaultTable::get_hotbar_bg(0, 4.25);
+}
+
+std::optional<std::string> key_secret(const ItemStack& key) {
+  std::string secret = key.get_meta("secret");
+  if (!secret.empty()) return secret;
+  if (key.legacy_data().empty()) return std::nullopt;
+  auto data = deserialize_table(key.legacy_data(), nullptr, kKeyDataLimits);
+  if (!data || !data->is_object()) return std::nullopt;
+  auto it = data->find("secret");
+  if (it == data->end() || !it->is_string() || it->get<std::string>().empty()) return std::nullopt;
+  return it->get<std::string>();
+}
+
+bool key_opens_lock(const ItemStack& wielded, const std::string& lock_secret) {
+  if (wielded.name() != "default:key" || lock_secret.empty()) return false;
+  auto secret = key_secret(wielded);
+  return secret && *secret == lock_secret;
+}
+
+} // namespace vk
