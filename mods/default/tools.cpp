@@ -36,7 +36,7 @@ struct Kind {
 
 // Harder materials dig higher ratings, faster, more often, and reach a higher `level`.
 constexpr Material kMaterials[] = {
-    {"wood", "Wooden", "wood", 10, 1, {0, 0, 1.6}, 2, true},
+    {"wood", "Wooden", "wood", 10, 1, {0, 3.0, 1.6}, 2, true},
     {"stone", "Stone", "stone", 20, 1, {0, 2.0, 1.0}, 4, false},
     {"bronze", "Bronze", "bronze", 20, 2, {4.5, 1.8, 0.9}, 6, false},
     {"steel", "Steel", "steel", 20, 2, {4.0, 1.6, 0.8}, 6, false},
@@ -46,13 +46,26 @@ constexpr Material kMaterials[] = {
 
 constexpr Kind kKinds[] = {
     {"pick", "Pickaxe", "cracky", 1.0, 2, 1.2},
-    {"shovel", "Shovel", "crumbly", 0.6, 3, 1.2},
-    {"axe", "Axe", "choppy", 1.2, 1, 1.0},
-    {"sword", "Sword", "snappy", 0.8, 0, 0.8},
+    {"shovel", "Shovel", "crumbly", 0.4, 3, 1.2},
+    {"axe", "Axe", "choppy", 0.9, 1, 1.0},
+    {"sword", "Sword", "snappy", 0.25, 0, 0.8},
 };
 
-ToolCapabilities capabilities(const Material& m, const Kind& k) {
+// The hand: soft things only, and it never wears.
+ToolCapabilities hand_capabilities() {
   ToolCapabilities caps;
+  caps.full_punch_interval = 0.9;
+  caps.groupcaps["crumbly"] = {{{2, 3.0}, {3, 0.7}}, 0, 1};
+  caps.groupcaps["snappy"] = {{{3, 0.4}}, 0, 1};
+  caps.groupcaps["oddly_breakable_by_hand"] = {{{1, 3.5}, {2, 2.0}, {3, 0.7}}, 0, 1};
+  caps.damage_groups["fleshy"] = 1;
+  return caps;
+}
+
+// A tool digs its own group as its material allows, and everything else as
+// the hand does, so that holding a pick does not stop a player digging dirt.
+ToolCapabilities capabilities(const Material& m, const Kind& k) {
+  ToolCapabilities caps = hand_capabilities();
   caps.full_punch_interval = k.punch_interval;
   caps.max_drop_level = m.maxlevel - 1;
   ToolGroupCap cap;
@@ -70,13 +83,7 @@ void register_hand(ItemRegistry& items) {
   hand.name = "";
   hand.wield_image = "wieldhand.png";
   hand.wield_scale = {1, 1, 2.5};
-  ToolCapabilities caps;
-  caps.full_punch_interval = 0.9;
-  caps.groupcaps["crumbly"] = {{{2, 3.0}, {3, 0.7}}, 0, 1};
-  caps.groupcaps["snappy"] = {{{3, 0.4}}, 0, 1};
-  caps.groupcaps["oddly_breakable_by_hand"] = {{{1, 3.5}, {2, 2.0}, {3, 0.7}}, 0, 1};
-  caps.damage_groups["fleshy"] = 1;
-  hand.tool_capabilities = caps;
+  hand.tool_capabilities = hand_capabilities();
   items.register_plain_item(std::move(hand));
 }
 

@@ -105,12 +105,14 @@ def apple_tree(g, c, base, rng):
     blob(g, c, base + 5, c, 2, 2, 2, "default:leaves", rng, extra=("default:apple", 0.06))
 
 
-def jungle_tree(g, c, base, rng, height):
+def jungle_tree(g, c, base, rng, height, roots):
     top = base + height
     trunk(g, c, c, base, top - 1, "default:jungletree", force_at=base)
-    # Buttress roots around the foot.
-    for dx, dz in ((1, 0), (-1, 0), (0, 1), (0, -1)):
-        g.set(c + dx, base, c + dz, "default:jungletree", prob=170)
+    if roots:
+        # Buttress roots around the foot (not from a sapling: its growth may
+        # only touch the sapling's own cell at that height).
+        for dx, dz in ((1, 0), (-1, 0), (0, 1), (0, -1)):
+            g.set(c + dx, base, c + dz, "default:jungletree", prob=170)
     blob(g, c, top, c, 2, 2, 2, "default:jungleleaves", rng)
     blob(g, c, top - 5, c, 1, 1, 1, "default:jungleleaves", rng, ragged=0.5)
 
@@ -233,7 +235,7 @@ def main():
     # From a sapling: (file, size, builder, sapling layer, ...). The sapling sits
     # at the centre column; the corner offsets of the growth step match these sizes.
     tree("apple_tree_from_sapling.mts", (7, 8, 7), apple_tree, 1)
-    tree("jungle_tree_from_sapling.mts", (5, 16, 5), jungle_tree, 1, 12)
+    tree("jungle_tree_from_sapling.mts", (5, 16, 5), jungle_tree, 1, 12, False)
     tree("emergent_jungle_tree_from_sapling.mts", (7, 37, 7), emergent_jungle_tree, 5, 27)
     tree("pine_tree_from_sapling.mts", (5, 15, 5), pine_tree, 1, 11, False)
     tree("small_pine_tree_from_sapling.mts", (5, 12, 5), pine_tree, 1, 8, False)
@@ -250,7 +252,7 @@ def main():
 
     # Decorations of the map generator, standing on the ground.
     tree("apple_tree.mts", (7, 8, 7), apple_tree, 1)
-    tree("jungle_tree.mts", (5, 16, 5), jungle_tree, 1, 12)
+    tree("jungle_tree.mts", (5, 16, 5), jungle_tree, 1, 12, True)
     # 32 tall and lowered by 4 into the ground: roots below layer 4, the soil.
     tree("emergent_jungle_tree.mts", (7, 32, 7), emergent_jungle_tree, 5, 23)
     tree("pine_tree.mts", (5, 15, 5), pine_tree, 1, 11, False)
