@@ -9,6 +9,7 @@
 #include "mods/default/functions.h"
 #include "mods/default/legacy.h"
 #include "mods/default/tools.h"
+#include "mods/default/trees.h"
 
 namespace vk {
 
@@ -17,10 +18,15 @@ void load_default(Api& api) {
   // loads: the node files read them while they register.
   auto table = std::make_shared<DefaultTable>(api);
   api.modules().set_table("default", table);
+  register_form_prefix(api);
   table->gui_survival_form = make_survival_form();
 
   // The module's files, in their fixed order: each may use what the ones
-  // before it put into the table or registered.
+  // before it put into the table or registered. Growth functions come
+  // before the nodes, whose saplings store operations that call them.
+  install_tree_functions(*table);
+  register_sapling_timer_conversion(api);
+  register_bush_nodes(*table);
   register_tools(api);
   register_craft_recipes(api);
   set_legacy_names(*table);

@@ -3,6 +3,10 @@
 #include "engine/content/item_stack.h"
 #include "engine/core/format.h"
 #include "engine/core/serialize.h"
+#include "engine/map/world.h"
+#include "engine/players/player.h"
+#include "engine/players/player_manager.h"
+#include "engine/server/api.h"
 #include "mods/default/default_table.h"
 
 namespace vk {
@@ -46,6 +50,28 @@ std::optional<std::string> key_secret(const ItemStack& key) {
   auto it = data->find("secret");
   if (it == data->end() || !it->is_string() || it->get<std::string>().empty()) return std::nullopt;
   return it->get<std::string>();
+}
+
+void register_form_prefix(Api& api) {
+  api.players().register_on_joinplayer([](Player& p) { p.set_formspec_prepend(default_form_prefix()); });
+}
+
+void DefaultTable::get_inventory_drops(Pos pos, const std::string& list_name, std::vector<ItemStack>& drops) const {
+  const NodeMeta* meta = api.world().find_meta(pos);
+  const InventoryList* list = meta ? meta->inventory().list(list_name) : nullptr;
+  if (!list) return;
+  for (const ItemStack& stack : list->stacks())
+    if (!stack.empty()) drops.push_back(stack);
+}
+
+bool DefaultTable::can_interact_with_node(ObjectRef* object, Pos pos) const {
+  const auto* player = dynamic_cast<const Player*>(object);
+  if (!player) return false;
+  if (player->has_privilege("protection_bypass")) return true;
+  const NodeMeta* meta = api.world().find_meta(pos);
+  const std::string owner = meta ? meta->get_string("owner") : std::string();
+  if (owner.empty() || owner == player->player_name()) return true;
+  return key_opens_lock(player->wielded_item(), meta->get_string("key_lock_secret"));
 }
 
 bool key_opens_lock(const ItemStack& wielded, const std::string& lock_secret) {

@@ -6,7 +6,11 @@
 
 namespace vk {
 
+class Api;
 class ItemStack;
+
+// Gives every joining player the form prefix.
+void register_form_prefix(Api& api);
 
 // The form prefix every player gets at join: background colour and image,
 // and the list colours.

@@ -2,6 +2,8 @@
 
 #include "engine/content/registry.h"
 #include "engine/core/log.h"
+#include "engine/map/area_protection.h"
+#include "engine/objects/falling_node.h"
 #include "engine/server/api.h"
 #include "mods/default/default_table.h"
 
@@ -12,6 +14,16 @@ void DefaultTable::register_falling_node(const std::string& node_name, const std
   // Set directly in the stored definition: the node is neither registered
   // again nor overridden.
   if (ItemDef* def = api.items().find_mutable(node_name)) def->groups["falling_node"] = 1;
+}
+
+void DefaultTable::spawn_falling_node(Pos pos, const std::string& node_name) const {
+  add_falling_node(api.objects(), pos, Node{node_name, 0, 0}, NodeMeta());
+}
+
+bool DefaultTable::intersects_protection(Pos min, Pos max, const std::string& player, int interval) const {
+  api.log().warning("default.intersects_protection is deprecated: use the engine's area protection query "
+                    "(is_area_protected) instead");
+  return is_area_protected(api.world(), min, max, player, interval);
 }
 
 void set_legacy_names(DefaultTable& table) {
