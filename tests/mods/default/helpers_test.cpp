@@ -95,3 +95,15 @@ TEST_F(DefaultHelpers, BlueberriesRegrowInLightOnly) {
   EXPECT_EQ(at({10, 5, 0}), "default:blueberry_bush_leaves");
   EXPECT_DOUBLE_EQ(world.get_timer({10, 5, 0})->timeout, 200);
 }
+
+TEST_F(DefaultHelpers, LegacyProtectionQueryAndFallingNode) {
+  world.set_protection_handler([](const Pos& p, const std::string& name) { return p.x >= 20 && name != "bob"; });
+  EXPECT_TRUE(table.intersects_protection({0, 0, 0}, {20, 0, 0}, "alice", 4));
+  EXPECT_FALSE(table.intersects_protection({0, 0, 0}, {20, 0, 0}, "bob", 4));
+  EXPECT_FALSE(table.intersects_protection({0, 0, 0}, {19, 5, 5}, "alice", 4));
+  EXPECT_TRUE(server.log.contains("intersects_protection is deprecated"));
+  table.spawn_falling_node({3, 10, 3}, "default:sand");
+  auto near = server.api().objects().objects_in_radius({3, 10, 3}, 1);
+  ASSERT_EQ(near.size(), 1u);
+  EXPECT_EQ(near[0]->type_name(), "__builtin:falling_node");
+}

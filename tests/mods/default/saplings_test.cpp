@@ -3,6 +3,7 @@
 #include "engine/content/registry.h"
 #include "engine/players/chat.h"
 #include "engine/players/player.h"
+#include "mods/default/trees.h"
 
 using namespace vk;
 using namespace vk::test;
@@ -167,4 +168,101 @@ TEST_F(Saplings, ProtectedGrowthBoxRefusesWithAChatLine) {
   for (const auto& e : server.events)
     if (e.dump().find("Bush Sapling will intersect protection on growth") != std::string::npos) told = true;
   EXPECT_TRUE(told);
+}
+
+namespace {
+
+// Tree saplings as the catalogue defines them: their timer runs the table's growth step.
+class TreeSaplings : public Saplings {
+protected:
+  explicit TreeSaplings(const std::string& mg_name = "v7") : Saplings({{"mg_name", mg_name}}) {
+    for (const char* name : {"default:sapling", "default:pine_sapling", "default:acacia_sapling",
+                             "default:aspen_sapling", "default:junglesapling"}) {
+      ItemDef& d = ensure(name, {{"sapling", 1}});
+      d.paramtype = ParamType::light;
+      d.walkable = false;
+      d.on_timer = sapling_timer(table);
+    }
+    for (const char* name : {"default:acacia_tree", "default:aspen_tree", "default:cactus"}) ensure(name, {});
+    for (const char* name : {"default:acacia_leaves", "default:aspen_leaves"})
+      ensure(name, {{"leaves", 1}}).paramtype = ParamType::light;
+  }
+  int count(Pos a, Pos b, const std::string& name) const {
+    return int(world.find_nodes_in_area(a, b, {name}).positions.size());
+  }
+};
+
+class V6Saplings : public TreeSaplings {
+protected:
+  V6Saplings() : TreeSaplings("v6") {}
+};
+
+} // namespace
+
+TEST_F(TreeSaplings, EveryKindGrowsFromItsSchematicOutsideV6) {
+  const std::pair<const char*, const char*> kinds[] = {{"default:sapling", "default:tree"},
+                                                       {"default:pine_sapling", "default:pine_tree"},
+                                                       {"default:acacia_sapling", "default:acacia_tree"},
+                                                       {"default:aspen_sapling", "default:aspen_tree"},
+                                                       {"default:junglesapling", "default:jungletree"}};
+  int x = -24;
+  for (const auto& [sapling, trunk] : kinds) {
+    plant({x, 1, 0}, sapling);
+    x += 12;
+  }
+  server.step(1.5);
+  x = -24;
+  for (const auto& [sapling, trunk] : kinds) {
+    EXPECT_EQ(at({x, 1, 0}), trunk) << sapling;
+    EXPECT_GE(count({x, 2, 0}, {x, 6, 0}, trunk), 2) << sapling; // the acacia leans out above 3
+    EXPECT_EQ(at({x, 0, 0}), "default:dirt") << sapling; // the soil stays
+    x += 12;
+  }
+  EXPECT_TRUE(server.log.contains("A sapling grows into a tree at (-24,1,0)"));
+  EXPECT_TRUE(server.log.contains("An aspen sapling grows into a tree at (12,1,0)"));
+}
+
+TEST_F(TreeSaplings, SnowNearAPineSaplingGrowsASnowyPine) {
+  plant({0, 1, 0}, "default:pine_sapling");
+  set({1, 0, 1}, "default:snow");
+  plant({12, 1, 0}, "default:pine_sapling");
+  server.step(1.5);
+  EXPECT_GT(count({-3, 2, -3}, {3, 16, 3}, "default:snow"), 0);
+  EXPECT_EQ(count({9, 2, -3}, {15, 16, 3}, "default:snow"), 0);
+}
+
+TEST_F(TreeSaplings, LargeCactusBuilder) {
+  set({0, 0, 0}, "default:sand");
+  table.grow_large_cactus({0, 1, 0});
+  EXPECT_EQ(at({0, 1, 0}), "default:cactus");
+  EXPECT_GE(count({-2, 1, -2}, {2, 6, 2}, "default:cactus"), 7);
+  EXPECT_EQ(at({0, 0, 0}), "default:sand");
+}
+
+TEST_F(V6Saplings, OneAppleSaplingInFourBearsApples) {
+  int with_apples = 0;
+  const int trees = 16;
+  for (int i = 0; i < trees; ++i) {
+    const int x = -28 + (i % 4) * 14, z = -28 + (i / 4) * 14;
+    plant({x, 1, z}, "default:sapling");
+  }
+  server.step(1.5);
+  for (int i = 0; i < trees; ++i) {
+    const int x = -28 + (i % 4) * 14, z = -28 + (i / 4) * 14;
+    EXPECT_EQ(at({x, 1, z}), "default:tree");
+    if (count({x - 2, 1, z - 2}, {x + 2, 8, z + 2}, "default:apple") > 0) ++with_apples;
+  }
+  EXPECT_GT(with_apples, 0);
+  EXPECT_LT(with_apples, trees / 2 + 1);
+}
+
+TEST_F(V6Saplings, JungleTreeGrowsRootsAndPineNeedles) {
+  plant({0, 1, 0}, "default:junglesapling");
+  plant({14, 1, 0}, "default:pine_sapling");
+  server.step(1.5);
+  EXPECT_GE(count({0, 1, 0}, {0, 13, 0}, "default:jungletree"), 8);
+  EXPECT_GT(count({-3, 1, -3}, {3, 15, 3}, "default:jungleleaves"), 20);
+  EXPECT_GE(count({14, 1, 0}, {14, 14, 0}, "default:pine_tree"), 10);
+  EXPECT_GT(count({11, 8, -3}, {17, 17, 3}, "default:pine_needles"), 20);
+  EXPECT_EQ(count({11, 1, -3}, {17, 17, 3}, "default:snow"), 0);
 }
