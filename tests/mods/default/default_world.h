@@ -3,6 +3,8 @@
 // origin, lit at noon, for the tests of world rules of the base module.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/map/world.h"
 #include "engine/modules/modules.h"
 #include "engine/players/player_manager.h"
@@ -20,7 +22,11 @@ protected:
         table(*server.api().modules().table<DefaultTable>("default")) {
     server.api().clock().set_time_of_day(0.5);
     server.api().clock().set_time_speed(0); // noon for as long as a test runs
-    world.emerge_area({-32, -16, -32}, {31, 47, 31});
+    // One generation chunk, emptied whatever the generator made of it.
+    world.emerge_area({-32, -32, -32}, {47, 47, 47});
+    VoxelBuffer empty = world.read_area({-32, -32, -32}, {47, 47, 47});
+    std::fill(empty.content.begin(), empty.content.end(), CONTENT_AIR);
+    world.write_area(empty);
     // Blocks near the origin stay active and loaded while time passes.
     world.set_active_positions_source([] { return std::vector<Vec3d>{{0, 0, 0}}; });
     // Stand-ins for catalogue nodes the rules read; registered ones stay.

@@ -1,5 +1,7 @@
 #include "default_world.h"
 
+#include "engine/objects/item_entity.h"
+#include "engine/objects/object_manager.h"
 #include "engine/players/player.h"
 #include "mods/default/leafdecay.h"
 
@@ -22,10 +24,15 @@ protected:
     fruit.paramtype = ParamType::light;
     table.register_leafdecay({{"test:trunk"}, {"test:leaves", "test:fruit"}, 2});
   }
-  int drops_of(const std::string& item) const {
+  // Items lying in the world as dropped items.
+  int drops_of(const std::string& item) {
     int n = 0;
-    for (const auto& [pos, stack] : world.recorded_drops())
+    for (const auto& obj : server.api().objects().objects_in_radius({0, 0, 0}, 40)) {
+      const auto* e = dynamic_cast<const Entity*>(obj.get());
+      if (!e || e->type_name() != kItemEntityName) continue;
+      const ItemStack stack = item_entity::get_item(*e);
       if (stack.name() == item) n += stack.count();
+    }
     return n;
   }
 };
