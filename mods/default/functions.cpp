@@ -1,0 +1,83 @@
+#include "mods/default/functions.h"
+
+#include "engine/content/item_stack.h"
+#include "engine/core/format.h"
+#include "engine/core/serialize.h"
+#include "engine/map/world.h"
+#include "engine/players/player.h"
+#include "engine/players/player_manager.h"
+#include "engine/server/api.h"
+#include "mods/default/default_table.h"
+
+namespace vk {
+
+namespace {
+// Older key data is player-carried text: small and shallow.
+constexpr ParseLimits kKeyDataLimits{4096, 8};
+} // namespace
+
+std::string DefaultTable::get_hotbar_bg(double x, double y) {
+  std::string out;
+  for (int i = 0; i < 8; ++i)
+    out += "image[" + format_real(x + i) + "," + format_real(y) + ";1,1;gui_hb_bg.png]";
+  return out;
+}
+
+std::string default_form_prefix() {
+  return "bgcolor[#080808BB;true]"
+         "background[5,5;1,1;gui_formbg.png;true]"
+         "listcolors[#00000069;#5A5A5A;#141318;#30434C;#FFF]";
+}
+
+std::string make_survival_form() {
+  return "size[8,8.5]"
+         "list[current_player;main;0,4.25;8,1;]"
+         "list[current_player;main;0,5.5;8,3;8]"
+         "list[current_player;craft;1.75,0.5;3,3;]"
+         "list[current_player;craftpreview;5.75,1.5;1,1;]"
+         "image[4.75,1.5;1,1;gui_furnace_arrow_bg.png^[transformR270]"
+         "listring[current_player;main]"
+         "listring[current_player;craft]" +
+         DefaultTable::get_hotbar_bg(0, 4.25);
+}
+
+std::optional<std::string> key_secret(const ItemStack& key) {
+  std::string secret = key.get_meta("secret");
+  if (!secret.empty()) return secret;
+  if (key.legacy_data().empty()) return std::nullopt;
+  auto data = deserialize_table(key.legacy_data(), nullptr, kKeyDataLimits);
+  if (!data || !data->is_object()) return std::nullopt;
+  auto it = data->find("secret");
+  if (it == data->end() || !it->is_string() || it->get<std::string>().empty()) return std::nullopt;
+  return it->get<std::string>();
+}
+
+void register_form_prefix(Api& api) {
+  api.players().register_on_joinplayer([](Player& p) { p.set_formspec_prepend(default_form_prefix()); });
+}
+
+void DefaultTable::get_inventory_drops(Pos pos, const std::string& list_name, std::vector<ItemStack>& drops) const {
+  const NodeMeta* meta = api.world().find_meta(pos);
+  const InventoryList* list = meta ? meta->inventory().list(list_name) : nullptr;
+  if (!list) return;
+  for (const ItemStack& stack : list->stacks())
+    if (!stack.empty()) drops.push_back(stack);
+}
+
+bool DefaultTable::can_interact_with_node(ObjectRef* object, Pos pos) const {
+  const auto* player = dynamic_cast<const Player*>(object);
+  if (!player) return false;
+  if (player->has_privilege("protection_bypass")) return true;
+  const NodeMeta* meta = api.world().find_meta(pos);
+  const std::string owner = meta ? meta->get_string("owner") : std::string();
+  if (owner.empty() || owner == player->player_name()) return true;
+  return key_opens_lock(player->wielded_item(), meta->get_string("key_lock_secret"));
+}
+
+bool key_opens_lock(const ItemStack& wielded, const std::string& lock_secret) {
+  if (wielded.name() != "default:key" || lock_secret.empty()) return false;
+  auto secret = key_secret(wielded);
+  return secret && *secret == lock_secret;
+}
+
+} // namespace vk

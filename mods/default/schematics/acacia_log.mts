@@ -1,0 +1,1 @@
+{"size":[3,1,1],"palette":["air","default:acacia_tree"],"cells":[[1,200,12,0],[1,255,12,0],[1,200,12,0]]}

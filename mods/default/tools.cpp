@@ -1,0 +1,162 @@
+#include "mods/default/tools.h"
+
+#include <array>
+#include <string>
+
+#include "engine/content/registry.h"
+#include "engine/server/api.h"
+#include "mods/default/default_table.h"
+
+namespace vk {
+
+namespace {
+
+// Dig times by group rating 1, 2, 3; 0 means the rating is out of reach.
+using Times = std::array<double, 3>;
+
+struct Material {
+  const char* id;          // "wood" -> "default:pick_wood"
+  const char* adjective;   // "Wooden Pickaxe"
+  const char* image;       // "default_tool_woodpick.png"
+  int uses;
+  int maxlevel;
+  Times times;             // base dig times; each kind scales them
+  int damage;              // the sword's; other tools hit for less
+  bool flammable;
+};
+
+struct Kind {
+  const char* id;          // "pick"
+  const char* noun;        // "Pickaxe"
+  const char* group;       // the dig group it rates
+  double time_factor;      // against the material's base times
+  int damage_less;         // than the sword's damage
+  double punch_interval;
+};
+
+// Harder materials dig higher ratings, faster, more often, and reach a higher `level`.
+constexpr Material kMaterials[] = {
+    {"wood", "Wooden", "wood", 10, 1, {0, 3.0, 1.6}, 2, true},
+    {"stone", "Stone", "stone", 20, 1, {0, 2.0, 1.0}, 4, false},
+    {"bronze", "Bronze", "bronze", 20, 2, {4.5, 1.8, 0.9}, 6, false},
+    {"steel", "Steel", "steel", 20, 2, {4.0, 1.6, 0.8}, 6, false},
+    {"mese", "Mese", "mese", 20, 3, {2.4, 1.2, 0.6}, 7, false},
+    {"diamond", "Diamond", "diamond", 30, 3, {2.0, 1.0, 0.5}, 8, false},
+};
+
+constexpr Kind kKinds[] = {
+    {"pick", "Pickaxe", "cracky", 1.0, 2, 1.2},
+    {"shovel", "Shovel", "crumbly", 0.4, 3, 1.2},
+    {"axe", "Axe", "choppy", 0.9, 1, 1.0},
+    {"sword", "Sword", "snappy", 0.25, 0, 0.8},
+};
+
+// The hand: soft things only, and it never wears.
+ToolCapabilities hand_capabilities() {
+  ToolCapabilities caps;
+  caps.full_punch_interval = 0.9;
+  caps.groupcaps["crumbly"] = {{{2, 3.0}, {3, 0.7}}, 0, 1};
+  caps.groupcaps["snappy"] = {{{3, 0.4}}, 0, 1};
+  caps.groupcaps["oddly_breakable_by_hand"] = {{{1, 3.5}, {2, 2.0}, {3, 0.7}}, 0, 1};
+  caps.damage_groups["fleshy"] = 1;
+  return caps;
+}
+
+// A tool digs its own group as its material allows, and everything else as
+// the hand does, so that holding a pick does not stop a player digging dirt.
+ToolCapabilities capabilities(const Material& m, const Kind& k) {
+  ToolCapabilities caps = hand_capabilities();
+  caps.full_punch_interval = k.punch_interval;
+  caps.max_drop_level = m.maxlevel - 1;
+  ToolGroupCap cap;
+  cap.uses = m.uses;
+  cap.maxlevel = m.maxlevel;
+  for (int rating = 1; rating <= 3; ++rating)
+    if (double t = m.times[size_t(rating - 1)]; t > 0) cap.times[rating] = t * k.time_factor;
+  caps.groupcaps[k.group] = cap;
+  caps.damage_groups["fleshy"] = std::max(1, m.damage - k.damage_less);
+  return caps;
+}
+
+void register_hand(ItemRegistry& items) {
+  ItemDef hand;
+  hand.name = "";
+  hand.wield_image = "wieldhand.png";
+  hand.wield_scale = {1, 1, 2.5};
+  hand.tool_capabilities = hand_capabilities();
+  items.register_plain_item(std::move(hand));
+}
+
+void register_tool_set(ItemRegistry& items) {
+  for (const Material& m : kMaterials) {
+    for (const Kind& k : kKinds) {
+      ItemDef def;
+      def.name = std::string("default:") + k.id + "_" + m.id;
+      def.description = std::string(m.adjective) + " " + k.noun;
+      def.inventory_image = std::string("default_tool_") + m.image + k.id + ".png";
+      def.tool_capabilities = capabilities(m, k);
+      def.groups[k.id == std::string("pick") ? "pickaxe" : k.id] = 1;
+      if (m.flammable) def.groups["flammable"] = 2;
+      items.register_tool(std::move(def));
+    }
+  }
+}
+
+void register_key(ItemRegistry& items) {
+  ItemDef key;
+  key.name = "default:key";
+  key.description = "Key";
+  key.inventory_image = "default_key.png";
+  key.groups = {{"key", 1}, {"not_in_creative_inventory", 1}};
+  key.stack_max = 1;
+  items.register_tool(std::move(key));
+}
+
+// The torch: one item, placed as one of three nodes by where it is put.
+void register_torch(ItemRegistry& items) {
+  struct Form {
+    const char* name;
+    const char* description;
+    const char* mesh;
+    bool in_creative;
+  };
+  constexpr Form forms[] = {
+      {"default:torch", "Torch", "torch_floor.obj", true},
+      {"default:torch_wall", "Torch", "torch_wall.obj", false},
+      {"default:torch_ceiling", "Torch", "torch_ceiling.obj", false},
+  };
+  for (const Form& f : forms) {
+    ItemDef def;
+    def.name = f.name;
+    def.description = f.description;
+    def.drawtype = DrawType::mesh;
+    def.mesh = f.mesh;
+    def.tiles = {"default_torch_on_floor_animated.png"};
+    def.inventory_image = "default_torch_on_floor.png";
+    def.wield_image = "default_torch_on_floor.png";
+    def.paramtype = ParamType::light;
+    def.paramtype2 = ParamType2::wallmounted;
+    def.sunlight_propagates = true;
+    def.walkable = false;
+    def.floodable = true;
+    def.light_source = DefaultTable::LIGHT_MAX - 2;
+    def.groups = {{"choppy", 2}, {"dig_immediate", 3}, {"flammable", 1}, {"attached_node", 1}, {"torch", 1}};
+    if (!f.in_creative) {
+      def.groups["not_in_creative_inventory"] = 1;
+      def.drop = DropSpec::of("default:torch");
+    }
+    items.register_node(std::move(def));
+  }
+}
+
+} // namespace
+
+void register_tools(Api& api) {
+  ItemRegistry& items = api.items();
+  register_hand(items);
+  register_tool_set(items);
+  register_key(items);
+  register_torch(items);
+}
+
+} // namespace vk
