@@ -3,6 +3,8 @@
 #include <set>
 #include <stdexcept>
 
+#include "mods/doc/doc.h"
+#include "mods/doc_items/doc_items.h"
 #include "mods/vkt_autogroup/vkt_autogroup.h"
 #include "mods/vkt_init/vkt_init.h"
 #include "mods/vkt_sounds/vkt_sounds.h"
@@ -15,6 +17,8 @@ const std::vector<ModuleDef>& all_modules() {
       {"vkt_init", load_vkt_init},
       {"vkt_worlds", load_vkt_worlds},
       {"vkt_sounds", load_vkt_sounds},
+      {"doc", load_doc},
+      {"doc_items", load_doc_items},
       // Keep last: its one pass only sees the nodes registered before it.
       {"vkt_autogroup", load_vkt_autogroup},
   };

@@ -94,6 +94,9 @@ enum class LiquidType { none, source, flowing };
 struct ItemDef {
   // ---- every item
   std::string name;       // "module:local"; the hand is ""
+  // A node name read from the stored world that no module registers: it keeps
+  // its name so the world saves it back unchanged, but is no real definition.
+  bool placeholder = false;
   ItemType type = ItemType::none;
   std::string description;
   std::string short_description;

@@ -63,6 +63,12 @@ const ItemDef& ItemRegistry::register_item(ItemDef def) {
   ItemDef* raw = owned.get();
   items_.emplace(name, std::move(owned));
   order_.push_back(raw);
+  if (auto held = content_ids_.find(name); held != content_ids_.end() && raw->type == ItemType::node) {
+    // A name first met in the stored world and registered later keeps the
+    // content number its placeholder had, so loaded blocks stay right.
+    by_content_[held->second] = raw;
+    return *raw;
+  }
   if (raw->type == ItemType::node) {
     if (by_content_.size() >= 0xFFFF) throw std::runtime_error("too many node types");
     content_ids_[name] = content_t(by_content_.size());
@@ -92,6 +98,21 @@ const std::string& ItemRegistry::resolve(const std::string& name) const {
 content_t ItemRegistry::content_id(const std::string& node_name) const {
   auto it = content_ids_.find(resolve(node_name));
   return it == content_ids_.end() ? CONTENT_UNKNOWN : it->second;
+}
+
+content_t ItemRegistry::content_id_for_stored(const std::string& node_name) {
+  if (auto it = content_ids_.find(resolve(node_name)); it != content_ids_.end()) return it->second;
+  // Placeholders are kept under the stored name itself (it may be an alias of a non-node item).
+  if (auto it = content_ids_.find(node_name); it != content_ids_.end()) return it->second;
+  if (by_content_.size() >= 0xFFFF) return CONTENT_UNKNOWN;
+  auto def = std::make_unique<ItemDef>(*by_content_[CONTENT_UNKNOWN]);
+  def->name = node_name;
+  def->placeholder = true;
+  content_t id = content_t(by_content_.size());
+  content_ids_[node_name] = id;
+  by_content_.push_back(def.get());
+  placeholders_.push_back(std::move(def));
+  return id;
 }
 
 const ItemDef& ItemRegistry::node_def(content_t id) const {

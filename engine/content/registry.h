@@ -74,6 +74,12 @@ public:
   const ItemDef& node_def(content_t id) const;
   const std::string& node_name(content_t id) const { return node_def(id).name; }
   size_t content_count() const { return by_content_.size(); }
+  // The content number for a node name read from the stored world. A name
+  // that is neither registered nor an alias gets a placeholder definition
+  // (drawn and behaving like "unknown", flagged `placeholder`) that keeps the
+  // name, so saving the block writes the name back unchanged. Placeholders are
+  // not items: find() and registered() do not answer them.
+  content_t content_id_for_stored(const std::string& node_name);
 
 private:
   std::unordered_map<std::string, std::unique_ptr<ItemDef>> items_;
@@ -84,6 +90,7 @@ private:
   int default_stack_max_ = kPlatformStackMax;
   std::function<std::string()> current_module_;
   uint64_t revision_ = 0;
+  std::vector<std::unique_ptr<ItemDef>> placeholders_;
 };
 
 } // namespace vk

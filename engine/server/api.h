@@ -17,6 +17,13 @@ class ItemRegistry;
 class CraftRegistry;
 class DetachedInventories;
 class NodeDropHandlerSlot;
+class ModStorage;
+class PlayerManager;
+class Chat;
+class Forms;
+class Effects;
+class ObjectManager;
+class World;
 
 class Api {
 public:
@@ -33,6 +40,14 @@ public:
   CraftRegistry& crafts();
   DetachedInventories& detached_inventories();
   NodeDropHandlerSlot& node_drops();
+  // The module's own storage, kept in the world database across restarts.
+  ModStorage& mod_storage(const std::string& module);
+  PlayerManager& players();
+  Chat& chat();
+  Forms& forms();
+  Effects& effects();
+  ObjectManager& objects();
+  World& world();
   // The world folder ("" for a world kept in memory).
   const std::string& world_path() const;
 

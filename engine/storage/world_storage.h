@@ -1,0 +1,45 @@
+#pragma once
+// The world database and everything kept in it: the map blocks, module
+// storage and the record table. Module storage and records are written by
+// flush(), one transaction per save round.
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/storage/mod_storage.h"
+#include "engine/storage/record_table.h"
+#include "engine/storage/sqlite_block_store.h"
+#include "engine/storage/sqlite_db.h"
+
+namespace vk {
+
+class ItemRegistry;
+class Log;
+
+class WorldStorage {
+public:
+  // `path` is the database file, or ":memory:" for a world kept in memory.
+  WorldStorage(const std::string& path, ItemRegistry& items, Log& log);
+  ~WorldStorage();
+
+  SqliteBlockStore& blocks() { return *blocks_; }
+  RecordTable& records() { return *records_; }
+  // The module's storage, read from the database on first use.
+  ModStorage& mod_storage(const std::string& module);
+  // Writes the changed module storage and records in one transaction. On
+  // failure the changes are kept for the next round.
+  bool flush();
+
+private:
+  Log& log_;
+  Database db_;
+  std::unique_ptr<SqliteBlockStore> blocks_;
+  std::unique_ptr<RecordTable> records_;
+  std::map<std::string, ModStorage> mods_;
+  std::unique_ptr<Statement> mod_read_, mod_put_, mod_erase_;
+};
+
+// The map database file of a world folder.
+std::string map_database_path(const std::string& world_dir);
+
+} // namespace vk

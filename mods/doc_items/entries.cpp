@@ -1,0 +1,101 @@
+// Entry building: once every module has loaded, one help entry per node,
+// tool and craft item that has a name, and one for the hand.
+#include <algorithm>
+
+#include "engine/content/registry.h"
+#include "engine/core/text.h"
+#include "engine/core/translate.h"
+#include "engine/server/api.h"
+#include "mods/doc/doc.h"
+#include "mods/doc_items/doc_items.h"
+
+namespace vk {
+
+namespace {
+
+const Translator S("doc_items");
+
+std::optional<std::string> text_field(const ItemDef& def, const std::string& key) {
+  auto it = def.custom.find(key);
+  if (it == def.custom.end() || !it->is_string()) return std::nullopt;
+  return it->get<std::string>();
+}
+
+std::optional<bool> bool_field(const ItemDef& def, const std::string& key) {
+  auto it = def.custom.find(key);
+  if (it == def.custom.end() || !it->is_boolean()) return std::nullopt;
+  return it->get<bool>();
+}
+
+std::string one_line(std::string s) {
+  std::replace(s.begin(), s.end(), '\n', ' ');
+  return s;
+}
+
+} // namespace
+
+void DocItems::build_entries() {
+  const ItemRegistry& registry = api_.items();
+  // Pass 1: the groups that tools rate and that connections name.
+  for (const ItemDef* def : registry.all()) {
+    if (def->tool_capabilities)
+      for (const auto& [group, cap] : def->tool_capabilities->groupcaps) mining_groups_.insert(group);
+    for (const auto& name : def->connects_to)
+      if (starts_with(name, "group:")) notable_groups_.insert(name.substr(6));
+  }
+  // Pass 2.
+  const ItemDef* air = registry.find("air");
+  air_longdesc_ = (air ? text_field(*air, "_doc_items_longdesc") : std::nullopt)
+                      .value_or(S("A transparent block, basically empty space. It is usually left behind after "
+                                  "digging something."));
+  if (const ItemDef* ignore = registry.find("ignore"); ignore && bool_field(*ignore, "_doc_items_create_entry") == true)
+    suppressed_.erase("ignore");
+  if (const ItemDef* hand = registry.find(""); hand && bool_field(*hand, "_doc_items_create_entry") != false) {
+    DocItemData data;
+    data.longdesc = text_field(*hand, "_doc_items_longdesc")
+                        .value_or(S("Whenever you are not wielding any item, you use the hand which acts as a tool "
+                                    "with its own capabilities. When you are wielding an item which is not a mining "
+                                    "tool or a weapon it will behave as if it would be the hand."));
+    data.def = hand;
+    if (auto name = text_field(*hand, "_doc_items_entry_name")) entry_name_overrides_[""] = *name;
+    DocEntryDef entry;
+    entry.name = entry_name_overrides_[""];
+    entry.hidden = bool_field(*hand, "_doc_items_hidden") == true;
+    entry.data = std::move(data);
+    doc_.add_entry("tools", "", std::move(entry));
+  }
+  const std::pair<ItemType, const char*> kinds[] = {
+      {ItemType::node, "nodes"}, {ItemType::tool, "tools"}, {ItemType::craft, "craftitems"}};
+  for (const auto& [type, category] : kinds)
+    for (const ItemDef* def : registry.all())
+      if (def->type == type && !def->name.empty()) add_item_entry(category, *def);
+}
+
+void DocItems::add_item_entry(const std::string& category_id, const ItemDef& def) {
+  auto create = bool_field(def, "_doc_items_create_entry");
+  auto entry_name = text_field(def, "_doc_items_entry_name");
+  if (create != true) {
+    // Air is named by its override: the engine's built-in air has no description.
+    bool named = !def.description.empty() || entry_name || def.name == "air";
+    if (!named) return;
+    if (create == false || suppressed_.count(def.name)) return;
+  }
+  DocItemData data;
+  data.longdesc = def.name == "air" ? std::optional<std::string>(air_longdesc_) : text_field(def, "_doc_items_longdesc");
+  data.usagehelp = text_field(def, "_doc_items_usagehelp");
+  data.image = text_field(def, "_doc_items_image");
+  data.itemstring = def.name;
+  data.def = &def;
+  DocEntryDef entry;
+  entry.hidden = def.name == "air" ? std::optional<bool>(false) : std::nullopt;
+  if (auto hidden = bool_field(def, "_doc_items_hidden")) entry.hidden = hidden;
+  std::string name;
+  if (entry_name) name = *entry_name;
+  else if (auto o = entry_name_overrides_.find(def.name); o != entry_name_overrides_.end()) name = o->second;
+  else name = def.description;
+  entry.name = one_line(name);
+  entry.data = std::move(data);
+  doc_.add_entry(category_id, def.name, std::move(entry));
+}
+
+} // namespace vk
