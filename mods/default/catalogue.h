@@ -40,6 +40,9 @@ struct CatalogueHooks {
   std::function<ItemStack(ItemStack, ObjectRef* placer, const PointedThing&)> rotate_and_place;
   // Builds a large cactus at the seedling's position.
   std::function<void(Pos)> grow_large_cactus;
+  // Whether the named player is in creative mode (placing keeps the item);
+  // absent: nobody is.
+  std::function<bool(const std::string& player)> is_creative;
 };
 
 // Stone family, soils and loose materials, the five tree species with the
@@ -51,7 +54,7 @@ void register_plant_nodes(Api& api, const CatalogueHooks& hooks = {});
 // The two wall signs and the bookshelf.
 void register_sign_and_shelf_nodes(Api& api);
 // Water, river water and lava with their flowing forms, kelp and corals.
-void register_liquid_nodes(Api& api);
+void register_liquid_nodes(Api& api, const CatalogueHooks& hooks = {});
 // Plain craft items and the two books, with the book copy recipe.
 void register_craftitems(Api& api);
 

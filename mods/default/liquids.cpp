@@ -98,9 +98,9 @@ void register_liquid(ItemRegistry& items, const Liquid& l) {
 
 } // namespace
 
-void register_liquid_nodes(Api& api) {
+void register_liquid_nodes(Api& api, const CatalogueHooks& hooks) {
   for (const auto& l : kLiquids) register_liquid(api.items(), l);
-  register_kelp_and_corals(api);
+  register_kelp_and_corals(api, hooks.is_creative);
 }
 
 } // namespace vk::base_catalogue

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "engine/content/registry.h"
+#include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/map/world.h"
 #include "engine/server/api.h"
 #include "mods/default/catalogue.h"
 #include "mods/default/fences.h"
@@ -18,6 +20,35 @@ namespace {
 using namespace base_sounds;
 
 constexpr int kLightMax = 14;
+
+constexpr int kSeedlingLight = 13;
+constexpr double kSeedlingRetry = 300;
+
+// The seedling grows into a large cactus on sand in bright light, waits while
+// the ground is unloaded or the light too low, and dies on other ground.
+std::function<bool(Pos, double)> seedling_timer(Api& api, const CatalogueHooks& hooks) {
+  auto grow = hooks.grow_large_cactus;
+  return [&api, grow](Pos pos, double) {
+    World& world = api.world();
+    const auto below = world.get_node_or_nothing(pos + Pos{0, -1, 0});
+    if (!below) {
+      world.start_timer(pos, kSeedlingRetry);
+      return false;
+    }
+    if (api.items().group_rating(below->name, "sand") == 0) {
+      world.remove_node(pos);
+      return false;
+    }
+    const auto light = world.get_light(pos);
+    if (!light || *light < kSeedlingLight) {
+      world.start_timer(pos, kSeedlingRetry);
+      return false;
+    }
+    api.log().action("A large cactus seedling grows into a large cactus at " + pos_to_string(pos));
+    if (grow) grow(pos);
+    return false;
+  };
+}
 
 void register_desert_and_wetland_plants(Api& api, const CatalogueHooks& hooks) {
   ItemRegistry& items = api.items();
@@ -39,6 +70,10 @@ void register_desert_and_wetland_plants(Api& api, const CatalogueHooks& hooks) {
   seedling.selection_box = fixed_box(centred_box(5.0 / 16, 0.5));
   seedling.groups = {{"choppy", 3}, {"dig_immediate", 3}, {"attached_node", 1}};
   seedling.sound = node_sound_wood_defaults();
+  // 1859 to 3719 s averages the time the cactus growth rule takes to add the
+  // cactus a large cactus holds, so growing one is no faster way to get cactus.
+  seedling.on_construct = [&api](Pos pos) { api.world().start_timer(pos, api.random().range(1859, 3719)); };
+  seedling.on_timer = seedling_timer(api, hooks);
   if (hooks.sapling_on_place) {
     auto place = hooks.sapling_on_place;
     seedling.on_place = [place](ItemStack stack, ObjectRef* placer, const PointedThing& pt) {

@@ -1,9 +1,12 @@
 // Terrain blocks: the stone family, soils and loose materials, the five tree
 // species with the apple, ores and metal blocks.
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/content/registry.h"
+#include "engine/core/random.h"
+#include "engine/map/world.h"
 #include "engine/server/api.h"
 #include "mods/default/catalogue.h"
 #include "mods/default/node_shapes.h"
@@ -101,7 +104,18 @@ NodeSounds dirt_with_footstep(const std::string& footstep, double gain) {
   return node_sound_dirt_defaults(s);
 }
 
-void register_soils(ItemRegistry& items) {
+// Snow settling on grass turns the grass below to snow-covered dirt; other
+// covers and bare dirt stay as they are.
+std::function<void(Pos)> snow_on_grass(Api& api) {
+  return [&api](Pos pos) {
+    World& world = api.world();
+    const Pos below = pos + Pos{0, -1, 0};
+    if (world.get_node(below).name == "default:dirt_with_grass") world.set_node(below, Node{"default:dirt_with_snow"});
+  };
+}
+
+void register_soils(Api& api) {
+  ItemRegistry& items = api.items();
   const NodeSounds dirt = node_sound_dirt_defaults();
   const NodeSounds grass = dirt_with_footstep("default_grass_footstep", 0.25);
   const NodeSounds grass_04 = dirt_with_footstep("default_grass_footstep", 0.4);
@@ -148,6 +162,7 @@ void register_soils(ItemRegistry& items) {
        node_sound_snow_defaults()},
   };
   for (const auto& row : rows) register_cube(items, row);
+  items.override_item("default:snowblock", [&api](ItemDef& d) { d.on_construct = snow_on_grass(api); });
 
   // The snow layer: a quarter of a node high, colliding 1/16 high.
   ItemDef snow;
@@ -164,6 +179,7 @@ void register_soils(ItemRegistry& items) {
   snow.collision_box = fixed_box({-0.5, -0.5, -0.5, 0.5, -7.0 / 16, 0.5});
   snow.groups = {{"crumbly", 3}, {"falling_node", 1}, {"snowy", 1}};
   snow.sound = node_sound_snow_defaults();
+  snow.on_construct = snow_on_grass(api);
   items.register_node(std::move(snow));
 
   for (bool cave : {false, true}) {
@@ -221,7 +237,12 @@ const Species kSpecies[] = {
 
 std::string local_of(const std::string& name) { return name.substr(name.find(':') + 1); }
 
-void register_sapling(ItemRegistry& items, const Species& s, const std::string& name, const std::string& description,
+// Starts a timer of a whole number of seconds drawn from [min, max].
+std::function<void(Pos)> start_random_timer(Api& api, int min, int max) {
+  return [&api, min, max](Pos pos) { api.world().start_timer(pos, api.random().range(min, max)); };
+}
+
+void register_sapling(Api& api, const Species& s, const std::string& name, const std::string& description,
                       const RelBox& placement_box, const CatalogueHooks& hooks) {
   ItemDef d;
   d.name = name;
@@ -231,6 +252,7 @@ void register_sapling(ItemRegistry& items, const Species& s, const std::string& 
   d.groups = {{"snappy", 2}, {"dig_immediate", 3}, {"flammable", s.sapling_flammable}, {"attached_node", 1},
               {"sapling", 1}};
   d.sound = node_sound_leaves_defaults();
+  d.on_construct = start_random_timer(api, 300, 1500);
   d.on_timer = hooks.grow_sapling;
   if (hooks.sapling_on_place) {
     auto place = hooks.sapling_on_place;
@@ -238,10 +260,11 @@ void register_sapling(ItemRegistry& items, const Species& s, const std::string& 
       return place(std::move(stack), placer, pt, name, placement_box, 4);
     };
   }
-  items.register_node(std::move(d));
+  api.items().register_node(std::move(d));
 }
 
-void register_species(ItemRegistry& items, const Species& s, const CatalogueHooks& hooks) {
+void register_species(Api& api, const Species& s, const CatalogueHooks& hooks) {
+  ItemRegistry& items = api.items();
   const NodeSounds wood = node_sound_wood_defaults();
 
   ItemDef trunk;
@@ -276,15 +299,48 @@ void register_species(ItemRegistry& items, const Species& s, const CatalogueHook
   leaves.after_place_node = hooks.after_place_leaves;
   items.register_node(std::move(leaves));
 
-  register_sapling(items, s, s.sapling, s.sapling_description, s.placement_box, hooks);
+  register_sapling(api, s, s.sapling, s.sapling_description, s.placement_box, hooks);
 }
 
-void register_trees(ItemRegistry& items, const CatalogueHooks& hooks) {
+constexpr uint8_t kGrownApple = 0, kPlacedApple = 1;
+constexpr int kAppleLight = 11;
+constexpr double kAppleDarkRetry = 200;
+
+// Apple regrowth: a tree-grown apple that is dug leaves a marker, which
+// regrows the apple in daylight while apple-tree leaves are next to it.
+void add_apple_operations(Api& api, ItemDef& apple, ItemDef& mark) {
+  apple.after_place_node = [&api](Pos pos, ObjectRef*, ItemStack&, const PointedThing&) {
+    api.world().set_node(pos, Node{"default:apple", 0, kPlacedApple});
+    return false;
+  };
+  apple.after_dig_node = [&api](Pos pos, const Node& old, const NodeMeta&, ObjectRef*) {
+    if (old.param2 != kGrownApple) return;
+    World& world = api.world();
+    if (world.set_node(pos, Node{"default:apple_mark"})) world.start_timer(pos, api.random().range(300, 1500));
+  };
+  mark.on_timer = [&api](Pos pos, double) {
+    World& world = api.world();
+    if (!world.find_node_near(pos, 1, {"default:leaves"})) {
+      world.remove_node(pos);
+      return false;
+    }
+    const auto light = world.get_light(pos);
+    if (!light || *light < kAppleLight) {
+      world.start_timer(pos, kAppleDarkRetry);
+      return false;
+    }
+    world.set_node(pos, Node{"default:apple", 0, kGrownApple});
+    return false;
+  };
+}
+
+void register_trees(Api& api, const CatalogueHooks& hooks) {
+  ItemRegistry& items = api.items();
   for (const auto& s : kSpecies) {
-    register_species(items, s, hooks);
+    register_species(api, s, hooks);
     // The emergent jungle sapling is the jungle sapling under another name, look and test box.
     if (std::string(s.sapling) == "default:junglesapling")
-      register_sapling(items, s, "default:emergent_jungle_sapling", "Emergent Jungle Tree Sapling",
+      register_sapling(api, s, "default:emergent_jungle_sapling", "Emergent Jungle Tree Sapling",
                        {{-3, -5, -3}, {3, 31, 3}}, hooks);
   }
 
@@ -297,7 +353,6 @@ void register_trees(ItemRegistry& items, const CatalogueHooks& hooks) {
   apple.groups = {{"fleshy", 3}, {"dig_immediate", 3}, {"flammable", 2}, {"leafdecay", 3}, {"leafdecay_drop", 1},
                   {"food_apple", 1}};
   apple.sound = node_sound_leaves_defaults();
-  items.register_node(std::move(apple));
 
   ItemDef mark;
   mark.name = "default:apple_mark";
@@ -312,6 +367,8 @@ void register_trees(ItemRegistry& items, const CatalogueHooks& hooks) {
   mark.buildable_to = true;
   mark.drop = DropSpec::nothing();
   mark.groups = {{"not_in_creative_inventory", 1}};
+  add_apple_operations(api, apple, mark);
+  items.register_node(std::move(apple));
   items.register_node(std::move(mark));
 }
 
@@ -352,8 +409,8 @@ void register_ores(ItemRegistry& items) {
 void register_terrain_nodes(Api& api, const CatalogueHooks& hooks) {
   ItemRegistry& items = api.items();
   register_stone_family(items);
-  register_soils(items);
-  register_trees(items, hooks);
+  register_soils(api);
+  register_trees(api, hooks);
   register_ores(items);
 }
 
