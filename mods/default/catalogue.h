@@ -43,6 +43,8 @@ struct CatalogueHooks {
   // Whether the named player is in creative mode (placing keeps the item);
   // absent: nobody is.
   std::function<bool(const std::string& player)> is_creative;
+  // Form text of the hotbar background under a main list's first row at (x, y).
+  std::function<std::string(double x, double y)> get_hotbar_bg;
 };
 
 // Stone family, soils and loose materials, the five tree species with the
@@ -52,7 +54,7 @@ void register_terrain_nodes(Api& api, const CatalogueHooks& hooks = {});
 // the mese lights and the cloud.
 void register_plant_nodes(Api& api, const CatalogueHooks& hooks = {});
 // The two wall signs and the bookshelf.
-void register_sign_and_shelf_nodes(Api& api);
+void register_sign_and_shelf_nodes(Api& api, const CatalogueHooks& hooks = {});
 // Water, river water and lava with their flowing forms, kelp and corals.
 void register_liquid_nodes(Api& api, const CatalogueHooks& hooks = {});
 // Plain craft items and the two books, with the book copy recipe.

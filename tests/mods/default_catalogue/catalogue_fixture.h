@@ -21,7 +21,7 @@ public:
          [hooks, after](Api& api) {
            base_catalogue::register_terrain_nodes(api, hooks);
            base_catalogue::register_plant_nodes(api, hooks);
-           base_catalogue::register_sign_and_shelf_nodes(api);
+           base_catalogue::register_sign_and_shelf_nodes(api, hooks);
            base_catalogue::register_liquid_nodes(api, hooks);
            base_catalogue::register_craftitems(api);
            if (after) after(api);
