@@ -23,6 +23,7 @@ Forms& Api::forms() { return engine_.forms; }
 Effects& Api::effects() { return engine_.effects; }
 ObjectManager& Api::objects() { return engine_.entities; }
 World& Api::world() { return engine_.world; }
+Mapgen& Api::mapgen() { return engine_.mapgen; }
 const std::string& Api::world_path() const { return engine_.world_dir(); }
 
 } // namespace vk

@@ -24,6 +24,7 @@ class Forms;
 class Effects;
 class ObjectManager;
 class World;
+class Mapgen;
 
 class Api {
 public:
@@ -48,6 +49,7 @@ public:
   Effects& effects();
   ObjectManager& objects();
   World& world();
+  Mapgen& mapgen();
   // The world folder ("" for a world kept in memory).
   const std::string& world_path() const;
 

@@ -24,6 +24,7 @@
 #include "engine/core/random.h"
 #include "engine/core/settings.h"
 #include "engine/map/world.h"
+#include "engine/mapgen/mapgen.h"
 #include "engine/modules/modules.h"
 #include "engine/server/api.h"
 #include "engine/server/server.h"
@@ -86,6 +87,7 @@ public:
   Effects effects;
   ObjectManager entities{objects, items, settings, random, log};
   World world;
+  Mapgen mapgen{settings, items, log};
   Api& api() { return *api_; }
   // The world database: map blocks, module storage and records ("map.sqlite"
   // in the world folder, or in memory).
@@ -94,12 +96,15 @@ public:
 
 private:
   void seed_random(const EngineOptions& options);
+  void wire_services();
+  void start_map_generator();
 
   std::string world_dir_;
   bool world_created_ = false;
   bool quit_requested_ = false;
   std::unique_ptr<Api> api_;
   std::unique_ptr<WorldStorage> storage_;
+  std::unique_ptr<NodeQuery> node_query_;
 };
 
 } // namespace vk
