@@ -15,8 +15,9 @@ namespace vk::base_catalogue {
 // A node definition plus the two fields fence registration needs: the wood
 // texture shown on every face and the recipe's material (item name or
 // "group:x"). Both are required. A definition field left at its plain
-// default (empty tiles and images, normal draw type, ground content...) gets
-// the fence's default; a field the caller set wins.
+// default (empty tiles, images and connections, normal draw type, regular
+// boxes, no light parameter) gets the fence's default; a field the caller set
+// wins. Every fence passes sunlight and is not ground content.
 struct FenceRecord {
   ItemDef def;
   std::optional<std::string> texture, material;

@@ -61,13 +61,15 @@ TEST_F(BookForms, ASingleBookBecomesTheWrittenBookAndAFullListDropsIt) {
   EXPECT_EQ(ann->wielded_item().name(), "default:book_written");
   EXPECT_EQ(ann->wielded_item().get_meta("title").size(), 80u);
 
+  std::vector<ItemStack> dropped;
+  w.world.set_item_dropper([&](const Vec3d&, const ItemStack& s) { dropped.push_back(s); });
   InventoryList& list = *bob->inventory().list("main");
   for (int i = 0; i < list.size(); ++i) list.set(i, ItemStack("default:stone", 64));
   wield(*bob, ItemStack("default:book", 2));
   submit(*bob, {{"save", ""}, {"title", "T"}, {"text", "x"}});
   EXPECT_EQ(bob->wielded_item().to_string(), "default:book");
-  ASSERT_FALSE(w.world.recorded_drops().empty());
-  EXPECT_EQ(w.world.recorded_drops().back().second.name(), "default:book_written");
+  ASSERT_EQ(dropped.size(), 1u);
+  EXPECT_EQ(dropped[0].name(), "default:book_written");
 }
 
 TEST_F(BookForms, EmptyFieldsAndForeignItemsChangeNothing) {

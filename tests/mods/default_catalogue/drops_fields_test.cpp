@@ -3,6 +3,7 @@
 #include <map>
 
 #include "catalogue_fixture.h"
+#include "engine/content/digging.h"
 #include "engine/content/drops.h"
 #include "engine/core/random.h"
 
@@ -212,4 +213,40 @@ TEST(BaseCatalogueFields, StackMaxima) {
   EXPECT_EQ(c.def("default:stone").stack_max, 64);
   EXPECT_EQ(c.def("default:stick").stack_max, 64);
   EXPECT_EQ(c.def("default:book_written").stack_max, 1);
+}
+
+TEST(BaseCatalogueFields, LevelsDecideWhichPicksDig) {
+  // Picks of increasing level, as the base tools rate cracky.
+  auto pick = [](const std::string& name, int maxlevel) {
+    ItemDef d;
+    d.name = name;
+    ToolCapabilities caps;
+    caps.groupcaps["cracky"] = ToolGroupCap{{{1, 4.0}, {2, 2.0}, {3, 1.0}}, 20, maxlevel};
+    d.tool_capabilities = caps;
+    return d;
+  };
+  test::Catalogue c({}, [&](Api& api) {
+    api.items().register_tool(pick("test:pick_1", 1));
+    api.items().register_tool(pick("test:pick_2", 2));
+    api.items().register_tool(pick("test:pick_3", 3));
+  });
+  const ItemRegistry& items = c.ts.api().items();
+  struct Case {
+    const char* node;
+    int lowest_pick; // 0: no pick digs it
+  };
+  const Case cases[] = {
+      {"default:goldblock", 1},       {"default:steelblock", 2}, {"default:bronzeblock", 2},
+      {"default:diamondblock", 3},    {"default:obsidian", 2},   {"default:stone_with_diamond", 1},
+      {"default:stone_with_mese", 1}, {"default:cloud", 0},
+  };
+  for (const auto& cs : cases) {
+    for (int level = 1; level <= 3; ++level) {
+      const bool digs = dig_node_params(items, cs.node, "test:pick_" + std::to_string(level)).diggable;
+      EXPECT_EQ(digs, cs.lowest_pick != 0 && level >= cs.lowest_pick) << cs.node << " with level " << level;
+    }
+  }
+  // The ore gives its lump to whatever digs it.
+  PcgRandom random(3);
+  EXPECT_EQ(drops_of(c, "default:stone_with_diamond", random), std::vector<std::string>{"default:diamond"});
 }
