@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/format.h"
+#include "engine/forms/forms.h"
 #include "engine/map/node_meta.h"
 #include "engine/players/player_manager.h"
 #include "world_fixture.h"
@@ -103,4 +104,18 @@ TEST(BaseBookshelf, HoldsOnlyBooksAndCountsThem) {
   EXPECT_EQ(drops[1].name(), "default:book");
   EXPECT_EQ(drops[3].name(), "default:bookshelf");
   EXPECT_EQ(w.at(p).name, "air");
+}
+
+TEST(BaseSigns, TheNodeFormReachesTheSignOnlyWithinReach) {
+  test::CatalogueWorld w;
+  PlayerPtr ann = w.c.ts.engine().players.join("ann");
+  const Pos p{0, 0, 0};
+  w.world.set_node(p, Node{"default:sign_wall_wood", 0, 1});
+  Forms& forms = w.c.ts.engine().forms;
+  ann->set_pos({0, 0, -2});
+  EXPECT_TRUE(forms.receive_fields(*ann, node_form_name(p), {{"text", "near"}}).accepted);
+  EXPECT_EQ(w.world.find_meta(p)->get_string("text"), "near");
+  ann->set_pos({0, 0, -40});
+  EXPECT_FALSE(forms.receive_fields(*ann, node_form_name(p), {{"text", "far"}}).accepted);
+  EXPECT_EQ(w.world.find_meta(p)->get_string("text"), "near");
 }
