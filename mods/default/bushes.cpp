@@ -5,6 +5,7 @@
 #include "engine/map/world.h"
 #include "engine/server/api.h"
 #include "mods/default/default_table.h"
+#include "mods/default/sounds.h"
 #include "mods/default/trees.h"
 
 namespace vk {
@@ -52,6 +53,7 @@ ItemDef stem(const Bush& bush) {
   d.paramtype = ParamType::light;
   d.sunlight_propagates = true;
   d.groups = {{"choppy", 2}, {"oddly_breakable_by_hand", 1}, {"flammable", 2}};
+  d.sound = base_sounds::node_sound_wood_defaults();
   d.selection_box = box(7.0 / 16, 0.5);
   return d;
 }
@@ -65,6 +67,7 @@ ItemDef leaves(DefaultTable& t, const Bush& bush) {
   d.tiles = {bush.leaves_tile};
   d.paramtype = ParamType::light;
   d.groups = {{"snappy", 3}, {"flammable", 2}, {"leaves", 1}};
+  d.sound = base_sounds::node_sound_leaves_defaults();
   d.drop.kind = DropSpec::Kind::list;
   d.drop.max_items = 1;
   d.drop.entries = {{{std::string("default:") + bush.id + "_sapling"}, 5, {}}, {{bush.leaves}, 1, {}}};
@@ -86,6 +89,7 @@ ItemDef sapling(DefaultTable& t, const Bush& bush) {
   d.walkable = false;
   d.selection_box = box(bush.sapling_half_width / 16, 2.0 / 16);
   d.groups = {{"snappy", 2}, {"dig_immediate", 3}, {"flammable", 2}, {"attached_node", 1}, {"sapling", 1}};
+  d.sound = base_sounds::node_sound_leaves_defaults();
   d.on_construct = sapling_construct(t.api);
   d.on_timer = sapling_timer(t);
   const std::string name = d.name;
@@ -115,6 +119,7 @@ void add_blueberry_operations(DefaultTable& t, ItemDef& plain_leaves) {
   d.tiles = {"default_blueberry_bush_leaves.png^default_blueberry_overlay.png"};
   d.paramtype = ParamType::light;
   d.groups = {{"snappy", 3}, {"flammable", 2}, {"leaves", 1}, {"dig_immediate", 3}};
+  d.sound = base_sounds::node_sound_leaves_defaults();
   d.drop = DropSpec::of("default:blueberries");
   d.after_dig_node = [&api](Pos p, const Node&, const NodeMeta&, ObjectRef*) {
     api.world().set_node(p, Node{"default:blueberry_bush_leaves", 0, 0});

@@ -4,14 +4,38 @@
 
 #include "engine/modules/modules.h"
 #include "engine/server/api.h"
+#include "mods/default/catalogue.h"
 #include "mods/default/crafting.h"
 #include "mods/default/default_table.h"
 #include "mods/default/functions.h"
+#include "mods/default/leafdecay.h"
 #include "mods/default/legacy.h"
 #include "mods/default/tools.h"
 #include "mods/default/trees.h"
 
 namespace vk {
+
+namespace {
+
+// The catalogue's operations call the table's functions, looked up at each
+// call so that a module replacing one changes the behaviour everywhere.
+base_catalogue::CatalogueHooks catalogue_hooks(const std::shared_ptr<DefaultTable>& table) {
+  base_catalogue::CatalogueHooks hooks;
+  DefaultTable* t = table.get();
+  hooks.grow_sapling = sapling_timer(*t);
+  hooks.sapling_on_place = [t](ItemStack stack, ObjectRef* placer, const PointedThing& pointed,
+                               const std::string& sapling, const base_catalogue::RelBox& box, int interval) {
+    return t->sapling_on_place(std::move(stack), placer, pointed, sapling, box.min, box.max, interval);
+  };
+  hooks.after_place_leaves = [t](Pos pos, ObjectRef* placer, ItemStack& stack, const PointedThing& pointed) {
+    return t->after_place_leaves(pos, placer, stack, pointed);
+  };
+  hooks.grow_large_cactus = [t](Pos pos) { t->grow_large_cactus(pos); };
+  hooks.get_hotbar_bg = &DefaultTable::get_hotbar_bg;
+  return hooks;
+}
+
+} // namespace
 
 void load_default(Api& api) {
   // The table, its constant and the form helpers exist before any file
@@ -27,7 +51,14 @@ void load_default(Api& api) {
   install_tree_functions(*table);
   register_sapling_timer_conversion(api);
   register_bush_nodes(*table);
+  const auto hooks = catalogue_hooks(table);
+  base_catalogue::register_terrain_nodes(api, hooks);
+  base_catalogue::register_plant_nodes(api, hooks);
+  base_catalogue::register_sign_and_shelf_nodes(api, hooks);
+  base_catalogue::register_liquid_nodes(api, hooks);
+  register_base_leafdecay(*table);
   register_tools(api);
+  base_catalogue::register_craftitems(api);
   register_craft_recipes(api);
   set_legacy_names(*table);
 }
