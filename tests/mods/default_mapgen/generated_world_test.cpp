@@ -71,9 +71,12 @@ Pos chunk_corner(const Pos& p) {
   return {down(p.x), down(p.y), down(p.z)};
 }
 
+// The nodes of one generated chunk (without the generator's overlap).
 struct Generated {
   Pos nmin, nmax;
-  VoxelBuffer vm;
+  VoxelArea area;
+  std::vector<content_t> content;
+  content_t at(const Pos& p) const { return content[area.index(p)]; }
 };
 
 class GeneratedWorld : public ::testing::Test {
@@ -95,9 +98,14 @@ protected:
     choose_chunks();
     for (const Pos& corner : corners_) {
       Pos nmax = corner + Pos{kChunk - 1, kChunk - 1, kChunk - 1};
-      chunks_.push_back(
-          {corner, nmax, VoxelBuffer(VoxelArea(corner - Pos{16, 16, 16}, nmax + Pos{16, 16, 16}), CONTENT_IGNORE)});
-      gen_->generate(chunks_.back().vm, corner, nmax, uint64_t(hash_pos(corner / 16)) * 31 + 7);
+      VoxelBuffer vm(VoxelArea(corner - Pos{16, 16, 16}, nmax + Pos{16, 16, 16}), CONTENT_IGNORE);
+      gen_->generate(vm, corner, nmax, uint64_t(hash_pos(corner / 16)) * 31 + 7);
+      Generated g{corner, nmax, VoxelArea(corner, nmax), {}};
+      g.content.resize(g.area.volume());
+      for (int32_t z = corner.z; z <= nmax.z; ++z)
+        for (int32_t y = corner.y; y <= nmax.y; ++y)
+          for (int32_t x = corner.x; x <= nmax.x; ++x) g.content[g.area.index({x, y, z})] = vm.content[vm.area.index({x, y, z})];
+      chunks_.push_back(std::move(g));
     }
   }
   static void TearDownTestSuite() {
@@ -169,7 +177,7 @@ protected:
     for (const Generated& c : chunks_)
       for (int32_t z = c.nmin.z; z <= c.nmax.z; ++z)
         for (int32_t y = c.nmin.y; y <= c.nmax.y; ++y)
-          for (int32_t x = c.nmin.x; x <= c.nmax.x; ++x) fn(Pos{x, y, z}, c.vm.content[c.vm.area.index({x, y, z})]);
+          for (int32_t x = c.nmin.x; x <= c.nmax.x; ++x) fn(Pos{x, y, z}, c.at({x, y, z}));
   }
 
   static inline std::unique_ptr<test::TestServer> ts_;
@@ -191,14 +199,14 @@ TEST_F(GeneratedWorld, BiomesShowTheirTopNodes) {
     for (int32_t z = c.nmin.z; z <= c.nmax.z; ++z)
       for (int32_t x = c.nmin.x; x <= c.nmax.x; ++x) {
         for (int32_t y = c.nmax.y - 1; y >= c.nmin.y; --y) {
-          content_t here = c.vm.content[c.vm.area.index({x, y, z})];
+          content_t here = c.at({x, y, z});
           const ItemDef& def = items().node_def(here);
           if (here == CONTENT_AIR || !def.walkable || structure_nodes_.count(def.name)) continue;
           std::string biome = biome_of({x, y, z});
           const BiomeDef& b = ts_->api().mapgen().registry.biomes()[*ts_->api().mapgen().registry.biome_id(biome)];
           if (b.node_top.empty()) break;
           // A floor under open air below the water level is a cave's.
-          if (y < 1 && c.vm.content[c.vm.area.index({x, y + 1, z})] == CONTENT_AIR) break;
+          if (y < 1 && c.at({x, y + 1, z}) == CONTENT_AIR) break;
           if (def.name == b.node_dust && b.node_dust != b.node_top) continue; // look under the dust
           auto& [columns, shown] = tally[biome];
           ++columns;
@@ -260,15 +268,15 @@ TEST_F(GeneratedWorld, DecorationsGrowWhereTheirRowsSay) {
     for (int32_t z = c.nmin.z; z <= c.nmax.z; ++z)
       for (int32_t y = c.nmin.y + 1; y <= c.nmax.y; ++y)
         for (int32_t x = c.nmin.x; x <= c.nmax.x; ++x) {
-          auto it = rows.find(c.vm.content[c.vm.area.index({x, y, z})]);
+          auto it = rows.find(c.at({x, y, z}));
           if (it == rows.end()) continue;
           const DecorationDef& d = *it->second;
           // Columns (cactus) and nodes in the ground's own place (kelp,
           // corals, moss) find their ground below the lowest node.
           Pos ground{x, y - 1, z};
-          while (rows.count(c.vm.content[c.vm.area.index(ground)]) && ground.y > c.nmin.y) --ground.y;
+          while (rows.count(c.at(ground)) && ground.y > c.nmin.y) --ground.y;
           if (d.place_offset_y == -1) ++ground.y;
-          if (rows.count(c.vm.content[c.vm.area.index(ground + Pos{0, 1, 0})]) && d.place_offset_y != -1 &&
+          if (rows.count(c.at(ground + Pos{0, 1, 0})) && d.place_offset_y != -1 &&
               ground.y + 1 != y)
             continue; // the upper nodes of a column were checked with its base
           ++found[d.name.empty() ? node_name(it->first) : d.name];
@@ -318,29 +326,26 @@ TEST_F(GeneratedWorld, TreesAndBushesFromTheSchematicFiles) {
   }
 }
 
-// A tree's lowest trunk node stands on the ground it was placed on: the
-// files' lowest layer is the soil level, as sapling growth places them too.
+// A tree stands on the ground it was placed on: the files' lowest layer is
+// the soil level, as sapling growth places them too. (Acacia branches and
+// jungle roots leave the lowest trunk node of a column elsewhere.)
 TEST_F(GeneratedWorld, TreesStandOnTheGround) {
   if (!std::filesystem::is_directory(kSchematics)) GTEST_SKIP() << "no schematics folder in this build";
-  const std::set<std::string> soils{"default:dirt_with_grass", "default:dirt_with_rainforest_litter", "default:dirt",
-                                    "default:dirt_with_snow", "default:dirt_with_coniferous_litter",
-                                    "default:dirt_with_dry_grass"};
-  size_t trunks = 0, on_soil = 0;
+  const std::set<std::string> trunks{"default:tree", "default:pine_tree", "default:aspen_tree"};
+  const std::set<std::string> soils{"default:dirt_with_grass", "default:dirt", "default:dirt_with_snow",
+                                    "default:dirt_with_coniferous_litter"};
+  size_t columns = 0, on_soil = 0;
   for (const Generated& c : chunks_)
     for (int32_t z = c.nmin.z; z <= c.nmax.z; ++z)
       for (int32_t x = c.nmin.x; x <= c.nmax.x; ++x)
         for (int32_t y = c.nmin.y + 1; y <= c.nmax.y; ++y) {
-          const std::string& here = node_name(c.vm.content[c.vm.area.index({x, y, z})]);
-          const std::string& below = node_name(c.vm.content[c.vm.area.index({x, y - 1, z})]);
-          if (!(here == "default:tree" || here == "default:pine_tree" || here == "default:acacia_tree" ||
-                here == "default:aspen_tree") || below == here)
-            continue;
-          // The lowest node of an upright trunk; fallen logs lie on soil too.
-          ++trunks;
-          on_soil += soils.count(below);
+          if (!trunks.count(node_name(c.at({x, y, z})))) continue;
+          ++columns;
+          on_soil += soils.count(node_name(c.at({x, y - 1, z})));
+          break;
         }
-  ASSERT_GT(trunks, 0u);
-  EXPECT_GE(on_soil * 10, trunks * 9) << on_soil << " of " << trunks << " trunk bases on soil";
+  ASSERT_GT(columns, 0u);
+  EXPECT_GE(on_soil * 10, columns * 9) << on_soil << " of " << columns << " trunk columns start on soil";
 }
 
 } // namespace
