@@ -394,6 +394,20 @@ TEST(MapgenTables, LowShadowLimitGivesEmptyRanges) {
   EXPECT_EQ(highland.y_min, 47);
   EXPECT_EQ(highland.y_max, 39);
   EXPECT_GT(w.biome("floatland_ocean").y_min, w.biome("floatland_ocean").y_max);
+  // An empty range holds no height: no place is ever given to those biomes.
+  Mapgen& mapgen = w.ts.api().mapgen();
+  for (int32_t z = -2000; z <= 2000; z += 100)
+    for (int32_t x = -2000; x <= 2000; x += 100)
+      for (int32_t y : {31, 40, 47, 60}) {
+        auto b = mapgen.biome_at({x, y, z});
+        ASSERT_TRUE(b);
+        EXPECT_NE(mapgen.biome_name(*b), "tundra_highland");
+        EXPECT_NE(mapgen.biome_name(*b), "floatland_ocean");
+        // Land biomes end at 39 (the tundra keeps its own 46, blended upwards).
+        if (y == 31 || y == 60) {
+          EXPECT_EQ(y == 60, mapgen.biome_name(*b).starts_with("floatland_")) << y;
+        }
+      }
 }
 
 TEST(MapgenTables, HeightsAreKeptForEveryKind) {
