@@ -10,6 +10,7 @@
 #include "mods/default/functions.h"
 #include "mods/default/leafdecay.h"
 #include "mods/default/legacy.h"
+#include "mods/default/mapgen.h"
 #include "mods/default/tools.h"
 #include "mods/default/trees.h"
 
@@ -60,6 +61,7 @@ void load_default(Api& api) {
   register_tools(api);
   base_catalogue::register_craftitems(api);
   register_craft_recipes(api);
+  register_mapgen_tables(api);
   set_legacy_names(*table);
 }
 

@@ -74,8 +74,10 @@ struct BaseRecipes : ::testing::Test {
 TEST_F(BaseRecipes, EveryKindIsRegisteredInFull) {
   std::map<CraftKind, int> count;
   for (const auto& r : crafts().all()) ++count[r->kind];
-  EXPECT_EQ(count[CraftKind::shaped], 94);
-  EXPECT_EQ(count[CraftKind::shapeless], 1);
+  // The recipe table's 94 shaped and 1 shapeless entries, plus what the node
+  // catalogue registers beside them: ten fence and rail recipes, the book copy.
+  EXPECT_EQ(count[CraftKind::shaped], 94 + 10);
+  EXPECT_EQ(count[CraftKind::shapeless], 1 + 1);
   EXPECT_EQ(count[CraftKind::toolrepair], 1);
   EXPECT_EQ(count[CraftKind::cooking], 12);
   EXPECT_EQ(count[CraftKind::fuel], 59);
