@@ -128,7 +128,8 @@ namespace vk {
 namespace {
 
 TEST(PlayerView, HotbarSkyCloudsAndLightOverrideAreRecordedAndReported) {
-  test::TestServer s;
+  // No game modules: their join callbacks would add events of their own.
+  test::TestServer s{test::TestServerOptions{.modules = std::vector<std::string>{}}};
   auto p = s.engine().players.join("alice");
   p->set_hotbar_size(9);
   EXPECT_TRUE(p->set_wield_index(8));
