@@ -3,6 +3,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "mods/crafting/crafting.h"
 #include "mods/doc/doc.h"
 #include "mods/doc_items/doc_items.h"
 #include "mods/default/default.h"
@@ -19,6 +20,8 @@ const std::vector<ModuleDef>& all_modules() {
       {"vkt_worlds", load_vkt_worlds},
       {"vkt_sounds", load_vkt_sounds},
       {"default", load_default},
+      // Before doc: its join callback runs first, so help sees the resized main list.
+      {"crafting", load_crafting},
       {"doc", load_doc},
       {"doc_items", load_doc_items},
       // Keep last: its one pass only sees the nodes registered before it.
@@ -42,6 +45,7 @@ const std::vector<LoadOrderRule>& load_order_rules() {
                        "butterflies", "spawn"});
     before("stairs", {"farming"});
     before("tabdeck", {"creative"});
+    before("crafting", {"vkt_skins", "doc"});
     before("hudbars", {"vkt_hunger"});
     before("vkt_worlds", {"vkt_weather"});
     before("vkt_mobs", {"mobs_qd"});

@@ -9,7 +9,8 @@ namespace {
 using test::TestServer;
 
 struct PlayerConsole : ::testing::Test {
-  TestServer s;
+  // No game modules: their join callbacks would resize the lists.
+  TestServer s{test::TestServerOptions{.modules = std::vector<std::string>{}}};
   void SetUp() override {
     ItemDef dirt;
     dirt.name = "test:dirt";
