@@ -1,7 +1,7 @@
 #include "mods/default/world_rules.h"
 
+#include <map>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "engine/content/registry.h"

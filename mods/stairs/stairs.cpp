@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "engine/content/registry.h"
-#include "engine/core/log.h"
 #include "engine/core/settings.h"
 #include "engine/map/world.h"
 #include "engine/modules/modules.h"

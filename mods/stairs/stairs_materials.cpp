@@ -29,7 +29,6 @@ const Groups kStone2{{"cracky", 2}};
 const Groups kSandstone{{"crumbly", 1}, {"cracky", 3}};
 const Groups kHard{{"cracky", 1}, {"level", 2}};
 
-// Every material keeps the sounds of its own block, so a stair sounds like the block it is made of.
 const std::vector<MaterialRow>& material_rows() {
   static const std::vector<MaterialRow> rows = {
       {"wood", "default:wood", kWood2, "default_wood.png", "Wooden Stair", "Wooden Slab", false},
@@ -97,7 +96,8 @@ const std::vector<MaterialRow>& material_rows() {
   return rows;
 }
 
-// The sounds of the material's block. A block that is not registered leaves
+// The sounds of the material's block, so that a stair sounds like the block
+// it is made of. A block that is not registered leaves
 // its shapes silent; they are registered all the same.
 NodeSounds material_sounds(Api& api, const std::string& recipeitem) {
   if (const ItemDef* def = api.items().find(recipeitem)) return def->sound;
