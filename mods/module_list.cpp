@@ -7,6 +7,7 @@
 #include "mods/doc/doc.h"
 #include "mods/doc_items/doc_items.h"
 #include "mods/default/default.h"
+#include "mods/stairs/stairs.h"
 #include "mods/vkt_autogroup/vkt_autogroup.h"
 #include "mods/vkt_init/vkt_init.h"
 #include "mods/vkt_sounds/vkt_sounds.h"
@@ -24,6 +25,7 @@ const std::vector<ModuleDef>& all_modules() {
       {"crafting", load_crafting},
       {"doc", load_doc},
       {"doc_items", load_doc_items},
+      {"stairs", load_stairs},
       // Keep last: its one pass only sees the nodes registered before it.
       {"vkt_autogroup", load_vkt_autogroup},
   };

@@ -13,6 +13,7 @@
 #include "mods/default/mapgen.h"
 #include "mods/default/tools.h"
 #include "mods/default/trees.h"
+#include "mods/default/world_rules.h"
 
 namespace vk {
 
@@ -45,6 +46,7 @@ void load_default(Api& api) {
   api.modules().set_table("default", table);
   register_form_prefix(api);
   table->gui_survival_form = make_survival_form();
+  register_world_rules(api);
 
   // The module's files, in their fixed order: each may use what the ones
   // before it put into the table or registered. Growth functions come
@@ -59,6 +61,7 @@ void load_default(Api& api) {
   base_catalogue::register_liquid_nodes(api, hooks);
   register_base_leafdecay(*table);
   register_tools(api);
+  register_item_burning(api);
   base_catalogue::register_craftitems(api);
   register_craft_recipes(api);
   register_mapgen_tables(api);
