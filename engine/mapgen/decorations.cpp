@@ -71,7 +71,9 @@ struct Decorator {
     }
     int turns = def.random_rotation ? rng.range(0, 3) : (def.rotation & 3);
     Pos size = rotated_size(*d.schematic, turns);
-    Pos corner = p;
+    // A schematic's lowest layer sits at the ground node itself (tree files
+    // keep a never-placed soil layer there); simple decorations start above it.
+    Pos corner = ground + Pos{0, def.place_offset_y, 0};
     if (def.flags & deco_flags::place_center_x) corner.x -= size.x / 2;
     if (def.flags & deco_flags::place_center_y) corner.y -= size.y / 2;
     if (def.flags & deco_flags::place_center_z) corner.z -= size.z / 2;

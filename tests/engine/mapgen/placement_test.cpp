@@ -221,7 +221,7 @@ TEST(Decorations, OffsetForceSchematicAndAllFloors) {
   uint32_t tree_id = *f.w.mapgen->registry.decoration_id("t:tree");
   ASSERT_FALSE(f.notices.decoration[tree_id].empty());
   for (const Pos& g : f.notices.decoration[tree_id])
-    EXPECT_EQ(f.at(g.x, 11, g.z), f.w.id("t:tree")) << "centred on x and z over the ground position";
+    EXPECT_EQ(f.at(g.x, 10, g.z), f.w.id("t:tree")) << "centred on x and z, lowest layer at the ground node";
 
   Field caves;
   for (int32_t z = 0; z < 80; ++z)
