@@ -6,7 +6,7 @@ ConsoleRunner::ConsoleRunner(Engine& engine, Output idle_output)
     : engine_(engine), idle_output_(std::move(idle_output)) {
   engine_.events.set_listener([this](const Json& event) {
     const Output& out = current_ ? *current_ : idle_output_;
-    if (out) out(event.dump());
+    if (out) out(serialize_table(event));
   });
 }
 
@@ -16,7 +16,7 @@ std::optional<Json> ConsoleRunner::run(const std::string& line, const Output& ou
   current_ = &out;
   auto answer = engine_.console.execute(line);
   current_ = nullptr;
-  if (answer) out(answer->dump());
+  if (answer) out(serialize_table(*answer));
   return answer;
 }
 

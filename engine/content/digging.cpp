@@ -33,6 +33,7 @@ DigParams dig_params(const Groups& groups, const ToolCapabilities& caps) {
 }
 
 HitParams hit_params(const Groups& armor_groups, const ToolCapabilities& caps, double time_from_last_punch) {
+  if (group_rating(armor_groups, "immortal") > 0) return {};
   double scale = caps.full_punch_interval > 0 ? time_from_last_punch / caps.full_punch_interval : 1.0;
   if (!(scale >= 0)) scale = 0;
   if (scale > 1) scale = 1;

@@ -31,6 +31,7 @@ struct HitParams {
 // Damage of the capabilities against armour groups: each damage group adds
 // its damage times the armour rating in percent, scaled by how much of the
 // full punch interval has passed since the last punch (at most all of it).
+// Armour group immortal takes nothing.
 HitParams hit_params(const Groups& armor_groups, const ToolCapabilities& caps, double time_from_last_punch);
 
 // The dig of a registered node with an item ("" for the hand): unknown and

@@ -2,7 +2,8 @@
 
 namespace vk {
 
-std::string serialize_table(const Json& value) { return value.dump(); }
+// Bytes that are not UTF-8 become U+FFFD instead of failing the whole write.
+std::string serialize_table(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
 std::optional<Json> deserialize_table(const std::string& text, std::string* error, ParseLimits limits) {
   if (text.size() > limits.max_bytes) {

@@ -14,6 +14,7 @@ struct ParseLimits {
   int max_depth = 64;
 };
 
+// Text that is not UTF-8 is written with U+FFFD in place of the bad bytes.
 std::string serialize_table(const Json& value);
 // nullopt on malformed text or text beyond the limits; `error` says why.
 std::optional<Json> deserialize_table(const std::string& text, std::string* error = nullptr,

@@ -1,5 +1,7 @@
 #include "engine/objects/object_ref.h"
 
+#include "engine/objects/object_table.h"
+
 namespace vk {
 
 const std::string& ObjectRef::player_name() const {
@@ -10,6 +12,12 @@ const std::string& ObjectRef::player_name() const {
 const std::string& ObjectRef::type_name() const {
   static const std::string none;
   return none;
+}
+
+void ObjectRef::set_pos(const Vec3d& p) {
+  if (removed_ || !finite(p)) return;
+  pos_ = p;
+  if (table_) table_->moved(*this);
 }
 
 std::string ObjectRef::identity() const {

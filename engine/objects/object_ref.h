@@ -14,6 +14,8 @@
 
 namespace vk {
 
+class ObjectTable;
+
 struct ObjectProperties {
   int hp_max = 10;
   int breath_max = 0;
@@ -78,12 +80,13 @@ public:
   std::string identity() const;
 
   Vec3d pos() const { return pos_; }
-  void set_pos(const Vec3d& p) { if (!removed_) pos_ = p; }
+  // Non-finite values are ignored: they would poison physics and the spatial index.
+  void set_pos(const Vec3d& p);
   Vec3d velocity() const { return velocity_; }
-  void set_velocity(const Vec3d& v) { if (!removed_) velocity_ = v; }
-  void add_velocity(const Vec3d& v) { if (!removed_) velocity_ += v; }
+  void set_velocity(const Vec3d& v) { if (!removed_ && finite(v)) velocity_ = v; }
+  void add_velocity(const Vec3d& v) { if (!removed_ && finite(velocity_ + v)) velocity_ += v; }
   Vec3d acceleration() const { return acceleration_; }
-  void set_acceleration(const Vec3d& a) { if (!removed_) acceleration_ = a; }
+  void set_acceleration(const Vec3d& a) { if (!removed_ && finite(a)) acceleration_ = a; }
   double yaw() const { return yaw_; }
   void set_yaw(double y) { if (!removed_) yaw_ = y; }
   Vec3d rotation() const { return rotation_; }
@@ -95,6 +98,7 @@ public:
   const std::map<std::string, int>& armor_groups() const { return armor_groups_; }
   void set_armor_groups(std::map<std::string, int> g) { if (!removed_) armor_groups_ = std::move(g); }
   const ObjectProperties& properties() const { return properties_; }
+  void set_properties(const ObjectProperties& p) { if (!removed_) properties_ = p; }
   ObjectProperties& mutable_properties() { return properties_; }
   const std::string& texture_mod() const { return texture_mod_; }
   void set_texture_mod(std::string m) { if (!removed_) texture_mod_ = std::move(m); }
@@ -103,7 +107,12 @@ public:
   const Attachment& attachment() const { return attachment_; }
   Attachment& mutable_attachment() { return attachment_; }
 
+  static bool finite(const Vec3d& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
 protected:
+  friend class ObjectTable;
+  ObjectTable* table_ = nullptr; // the table indexing this object by position
+  int64_t index_cell_ = 0;       // the spatial index cell the object is filed under
   uint64_t id_ = 0;
   bool removed_ = false;
   Vec3d pos_, velocity_, acceleration_, rotation_;

@@ -17,6 +17,13 @@ CraftRegistry& Api::crafts() { return engine_.crafts; }
 DetachedInventories& Api::detached_inventories() { return engine_.detached_inventories; }
 NodeDropHandlerSlot& Api::node_drops() { return engine_.node_drops; }
 ModStorage& Api::mod_storage(const std::string& module) { return engine_.storage().mod_storage(module); }
+PlayerManager& Api::players() { return engine_.players; }
+Chat& Api::chat() { return engine_.chat; }
+Forms& Api::forms() { return engine_.forms; }
+Effects& Api::effects() { return engine_.effects; }
+ObjectManager& Api::objects() { return engine_.entities; }
+World& Api::world() { return engine_.world; }
+Mapgen& Api::mapgen() { return engine_.mapgen; }
 const std::string& Api::world_path() const { return engine_.world_dir(); }
 
 } // namespace vk

@@ -18,6 +18,13 @@ class CraftRegistry;
 class DetachedInventories;
 class NodeDropHandlerSlot;
 class ModStorage;
+class PlayerManager;
+class Chat;
+class Forms;
+class Effects;
+class ObjectManager;
+class World;
+class Mapgen;
 
 class Api {
 public:
@@ -36,6 +43,13 @@ public:
   NodeDropHandlerSlot& node_drops();
   // The module's own storage, kept in the world database across restarts.
   ModStorage& mod_storage(const std::string& module);
+  PlayerManager& players();
+  Chat& chat();
+  Forms& forms();
+  Effects& effects();
+  ObjectManager& objects();
+  World& world();
+  Mapgen& mapgen();
   // The world folder ("" for a world kept in memory).
   const std::string& world_path() const;
 

@@ -5,14 +5,20 @@
 
 #include "engine/console/server_commands.h"
 #include "engine/content/item_commands.h"
+#include "engine/map/map_commands.h"
 #include "engine/core/files.h"
+#include "engine/players/chat_builtin.h"
+#include "engine/players/player_commands.h"
+#include "engine/objects/object_commands.h"
 #include "engine/server/world_folder.h"
 #include "engine/storage/world_storage.h"
 
 namespace vk {
 
 Engine::Engine(EngineOptions options)
-    : settings(&log), modules(options.mods_dir), server(clock), world_dir_(options.world_dir),
+    : settings(&log), modules(options.mods_dir), server(clock), players(settings, log, events, objects, server),
+      chat(players, events, log), forms(players, items), effects(players, objects, events, server),
+      world(items, clock, log, settings, random), world_dir_(options.world_dir),
       api_(std::make_unique<Api>(*this)) {
   log.set_stderr(options.log_to_stderr);
   Settings fixed;
@@ -27,14 +33,22 @@ Engine::Engine(EngineOptions options)
     world_created_ = folder.created;
     log.open_file(join_path(world_dir_, "debug.txt"));
     load_env_meta(world_dir_, clock, log);
+    players.set_store(std::make_unique<FolderPlayerStore>(join_path(world_dir_, "players")));
   }
   log.set_level(parse_log_level(settings.get_string("log_level", "action"), LogLevel::action));
   clock.set_time_speed(settings.get_double("time_speed", 72));
   seed_random(options);
   storage_ = std::make_unique<WorldStorage>(map_database_path(world_dir_), items, log);
+  world.use_block_store(storage_->blocks());
   register_server_commands(*this);
   register_item_commands(*this);
   items.set_module_source([this] { return modules.current(); });
+  register_builtin_chatcommands(chat, players, clock, items, settings);
+  register_player_commands(*this);
+  register_object_commands(*this);
+  server.add_phase(Server::phase_entities, [this](double dtime) { entities.step(dtime); });
+  world.attach(server);
+  register_map_commands(*this);
   if (!world_dir_.empty()) server.add_save_hook([this] {
     if (!save_env_meta(world_dir_, clock)) log.error("Failed to write env_meta.txt");
   });

@@ -12,12 +12,19 @@
 #include "engine/content/detached_inventories.h"
 #include "engine/content/drops.h"
 #include "engine/content/registry.h"
+#include "engine/objects/object_manager.h"
 #include "engine/objects/object_table.h"
+#include "engine/forms/forms.h"
+#include "engine/players/chat.h"
+#include "engine/players/effects.h"
+#include "engine/players/player_manager.h"
 #include "engine/core/clock.h"
 #include "engine/craft/craft_registry.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/settings.h"
+#include "engine/map/world.h"
+#include "engine/mapgen/mapgen.h"
 #include "engine/modules/modules.h"
 #include "engine/server/api.h"
 #include "engine/server/server.h"
@@ -74,6 +81,13 @@ public:
   CraftRegistry crafts{items};
   DetachedInventories detached_inventories;
   NodeDropHandlerSlot node_drops;
+  PlayerManager players;
+  Chat chat;
+  Forms forms;
+  Effects effects;
+  ObjectManager entities{objects, items, settings, random, log};
+  World world;
+  Mapgen mapgen{settings, items, log};
   Api& api() { return *api_; }
   // The world database: map blocks, module storage and records ("map.sqlite"
   // in the world folder, or in memory).

@@ -1,0 +1,234 @@
+#include "engine/map/node_rules.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/clock.h"
+#include "engine/core/format.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/text.h"
+#include "engine/map/world.h"
+
+namespace vk {
+
+namespace {
+
+// The blocks around a block, for neighbour tests that reach over its faces.
+struct Neighbourhood {
+  const MapBlock* blocks[27] = {};
+  Neighbourhood(const World& world, const MapBlock& centre) {
+    for (int z = -1; z <= 1; ++z)
+      for (int y = -1; y <= 1; ++y)
+        for (int x = -1; x <= 1; ++x)
+          blocks[(z + 1) * 9 + (y + 1) * 3 + (x + 1)] = world.loaded_block(centre.blockpos + Pos{x, y, z});
+  }
+  bool any_around(uint16_t index, const NodeMatcher& m) const {
+    int lx = index & 15, ly = (index >> 4) & 15, lz = index >> 8;
+    for (int z = lz - 1; z <= lz + 1; ++z)
+      for (int y = ly - 1; y <= ly + 1; ++y)
+        for (int x = lx - 1; x <= lx + 1; ++x) {
+          if (x == lx && y == ly && z == lz) continue;
+          int b = ((z >> 4) + 1) * 9 + ((y >> 4) + 1) * 3 + ((x >> 4) + 1);
+          content_t c = blocks[b] ? blocks[b]->content[size_t((z & 15) * 256 + (y & 15) * 16 + (x & 15))]
+                                  : CONTENT_IGNORE;
+          if (m.matches(c)) return true;
+        }
+    return false;
+  }
+};
+
+// The cells of a block whose content some rule acts on. Kept apart from the
+// actions so that this loop over every cell stays in registers.
+int collect_candidates(const content_t* content, const uint8_t* any, size_t known, uint16_t* out) {
+  int n = 0;
+  for (int i = 0; i < MAP_BLOCKVOLUME; ++i) {
+    content_t c = content[i];
+    if (c < known && any[c]) out[n++] = uint16_t(i);
+  }
+  return n;
+}
+
+} // namespace
+
+void NodeRules::add_periodic(PeriodicRule rule) {
+  if (rule.interval <= 0) rule.interval = 1;
+  if (rule.chance < 1) rule.chance = 1;
+  periodic_.push_back({std::move(rule), {}, {}, 0});
+  resolved_content_count_ = 0;
+}
+
+void NodeRules::add_load(LoadRule rule) {
+  load_.push_back({std::move(rule), {}, std::nullopt});
+  resolved_content_count_ = 0;
+}
+
+// Node lists may name nodes registered later: the tables are rebuilt whenever the registry grew.
+void NodeRules::resolve() {
+  const ItemRegistry& items = world_.items();
+  if (resolved_content_count_ == items.content_count()) return;
+  resolved_content_count_ = items.content_count();
+  triggers_.assign(items.content_count(), {});
+  trigger_any_.assign(items.content_count(), 0);
+  for (size_t r = 0; r < periodic_.size(); ++r) {
+    Periodic& p = periodic_[r];
+    p.nodes = NodeMatcher(items, p.rule.nodenames);
+    p.neighbors = NodeMatcher(items, p.rule.neighbors);
+    for (size_t c = 0; c < items.content_count(); ++c)
+      if (p.nodes.matches(content_t(c))) {
+        triggers_[c].push_back(uint16_t(r));
+        trigger_any_[c] = 1;
+      }
+  }
+  for (auto& l : load_) l.nodes = NodeMatcher(items, l.rule.nodenames);
+}
+
+void NodeRules::run_periodic(double dtime) {
+  note_load_rules();
+  if (periodic_.empty()) return;
+  resolve();
+  std::vector<bool> due(periodic_.size(), false);
+  bool any = false;
+  for (size_t r = 0; r < periodic_.size(); ++r) {
+    Periodic& p = periodic_[r];
+    p.timer += dtime;
+    if (p.timer + 1e-9 >= p.rule.interval) {
+      // A long step fires once; the missed time counts as catch-up instead.
+      p.timer = std::max(0.0, p.timer - p.rule.interval);
+      if (p.timer >= p.rule.interval) p.timer = std::fmod(p.timer, p.rule.interval);
+      due[r] = any = true;
+    }
+  }
+  if (!any) return;
+  std::vector<Pos> active(world_.active_blocks_.begin(), world_.active_blocks_.end());
+  std::sort(active.begin(), active.end());
+  double now = world_.clock().game_time();
+  for (const Pos& bp : active)
+    if (MapBlock* b = world_.loaded_block(bp)) run_rules_on_block(due, *b, now);
+}
+
+void NodeRules::run_all_periodic_now() {
+  resolve();
+  std::vector<bool> due(periodic_.size(), true);
+  std::vector<Pos> active(world_.active_blocks_.begin(), world_.active_blocks_.end());
+  std::sort(active.begin(), active.end());
+  double now = world_.clock().game_time();
+  for (const Pos& bp : active)
+    if (MapBlock* b = world_.loaded_block(bp)) run_rules_on_block(due, *b, now);
+}
+
+void NodeRules::run_rules_on_block(const std::vector<bool>& due, MapBlock& block, double now) {
+  // Rules registered by an action during this pass wait for the next one.
+  const size_t rules = due.size();
+  std::vector<double>& last = last_run_[block.blockpos];
+  if (last.size() < rules) {
+    // A block from the store was inactive since it was saved; a new one was never behind.
+    auto stamp = loaded_timestamp_.find(block.blockpos);
+    for (size_t r = last.size(); r < rules; ++r)
+      last.push_back(stamp != loaded_timestamp_.end() ? stamp->second : now - periodic_[r].rule.interval);
+  }
+  std::vector<int> chance(rules, 1);
+  for (size_t r = 0; r < rules; ++r) {
+    if (!due[r]) continue;
+    const PeriodicRule& rule = periodic_[r].rule;
+    int missed = 1;
+    if (rule.catch_up) missed = std::max(1, int(std::floor((now - last[r]) / rule.interval + 1e-9)));
+    chance[r] = std::max(1, rule.chance / missed);
+    last[r] = now;
+  }
+  // A chance of 1 in n per node is drawn as the number of matching nodes to
+  // pass over before the next hit (a geometric draw): one draw per hit
+  // instead of one per node, with the same odds.
+  auto gap = [this](int n) -> int64_t {
+    double u = world_.random().uniform();
+    if (u <= 0) return 0;
+    return int64_t(std::floor(std::log(u) / std::log1p(-1.0 / n)));
+  };
+  std::vector<int64_t> skip(rules, 0);
+  std::vector<uint8_t> due_now(due.begin(), due.end());
+  for (size_t r = 0; r < rules; ++r)
+    if (due[r] && chance[r] > 1) skip[r] = gap(chance[r]);
+  Pos origin = block_origin(block.blockpos);
+  std::optional<Neighbourhood> around;
+  const size_t known = trigger_any_.size();
+  const uint8_t* any = trigger_any_.data();
+  const content_t* content = block.content.data();
+  uint16_t candidates[MAP_BLOCKVOLUME];
+  int count = collect_candidates(content, any, known, candidates);
+  for (int ci = 0; ci < count; ++ci) {
+    uint16_t i = candidates[ci];
+    content_t c = content[i];
+    // Members again: an action may have changed this cell or rebuilt the tables.
+    if (c >= triggers_.size() || triggers_[c].empty()) continue;
+    // By index: an action may register more rules, which wait for the next pass.
+    bool acted = false;
+    for (size_t k = 0; k < triggers_[c].size(); ++k) {
+      uint16_t r = triggers_[c][k];
+      if (r >= rules || !due_now[r]) continue;
+      // Read again once an action ran here: it may have changed this cell.
+      if (acted && !periodic_[r].nodes.matches(content[i])) continue;
+      if (chance[r] > 1) {
+        if (skip[r] > 0) {
+          --skip[r];
+          continue;
+        }
+        skip[r] = gap(chance[r]);
+      }
+      const Periodic& rule = periodic_[r];
+      if (!rule.neighbors.empty()) {
+        if (!around) around.emplace(world_, block);
+        if (!around->any_around(i, rule.neighbors)) continue;
+      }
+      Pos p = origin + local_pos(i);
+      acted = true;
+      if (rule.rule.action) rule.rule.action(p, world_.get_node(p));
+    }
+  }
+}
+
+double NodeRules::introduced_at(Load& l) {
+  if (l.introduced) return *l.introduced;
+  std::string key = "load_rule:" + l.rule.name;
+  BlockStore& store = world_.block_store();
+  if (auto v = store.get_world_value(key))
+    if (auto t = parse_double(*v)) return *(l.introduced = *t);
+  double now = world_.clock().game_time();
+  store.set_world_value(key, format_real(now));
+  return *(l.introduced = now);
+}
+
+void NodeRules::note_load_rules() {
+  for (auto& l : load_)
+    if (!l.introduced) introduced_at(l);
+}
+
+void NodeRules::forget_introductions() {
+  for (auto& l : load_) l.introduced.reset();
+}
+
+void NodeRules::on_block_loaded(MapBlock& block, bool from_store) {
+  if (!from_store) return;
+  if (block.timestamp >= 0) loaded_timestamp_[block.blockpos] = block.timestamp;
+  if (load_.empty()) return;
+  resolve();
+  Pos origin = block_origin(block.blockpos);
+  for (auto& l : load_) {
+    // A block saved at the very moment the rule was first seen counts as older:
+    // game time carries over a restart unchanged.
+    if (!l.rule.run_at_every_load && block.timestamp > introduced_at(l)) continue;
+    if (!l.rule.action) continue;
+    block.modified = true; // saved again with a new time, so the rule does not run twice
+    for (int i = 0; i < MAP_BLOCKVOLUME; ++i)
+      if (l.nodes.matches(block.content[size_t(i)])) {
+        Pos p = origin + local_pos(uint16_t(i));
+        l.rule.action(p, world_.get_node(p));
+      }
+  }
+}
+
+void NodeRules::forget_block(const Pos& blockpos) {
+  last_run_.erase(blockpos);
+  loaded_timestamp_.erase(blockpos);
+}
+
+} // namespace vk

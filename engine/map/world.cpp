@@ -1,0 +1,352 @@
+#include "engine/map/world.h"
+
+#include <algorithm>
+
+#include "engine/core/clock.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/settings.h"
+#include "engine/map/memory_block_store.h"
+#include "engine/server/server.h"
+
+namespace vk {
+
+World::World(ItemRegistry& items, Clock& clock, Log& log, Settings& settings, SharedRandom& random)
+    : items_(items), clock_(clock), log_(log), settings_(settings), random_(random),
+      owned_store_(std::make_unique<MemoryBlockStore>()), store_(owned_store_.get()), rules_(*this) {
+  falling_handler_ = [this](const Pos& from, const Node& node, const NodeMeta& meta) {
+    land_falling_node(from, node, meta);
+  };
+  item_dropper_ = [this](const Vec3d& pos, const ItemStack& stack) {
+    recorded_drops_.emplace_back(pos, stack);
+    log_.verbose("Dropped " + stack.to_string() + " at " + pos_to_string(pos));
+  };
+  violation_ = [this](const Pos& p, const std::string& player) {
+    log_.action(player + " tried to change protected position " + pos_to_string(p));
+  };
+}
+
+World::~World() = default;
+
+void World::attach(Server& server) {
+  server.add_phase(Server::phase_node_timers, [this](double dtime) { run_timers(dtime); });
+  server.add_phase(Server::phase_node_rules, [this](double dtime) {
+    // The active set follows the players once a second: finding it asks the store for absent blocks.
+    active_timer_ += dtime;
+    if (active_stale_ || active_timer_ >= 1.0) {
+      active_timer_ = 0;
+      active_stale_ = false;
+      update_active_blocks();
+    }
+    run_periodic_rules(dtime);
+    liquid_timer_ += dtime;
+    double interval = settings_.get_double("liquid_update", 1.0);
+    if (interval <= 0) interval = 1.0;
+    if (liquid_timer_ >= interval) {
+      liquid_timer_ -= interval;
+      if (liquid_timer_ > interval) liquid_timer_ = 0; // a long step runs one pass, not a burst
+      run_liquid_pass();
+    }
+  });
+  server.add_phase(Server::phase_storage, [this](double dtime) {
+    save_timer_ += dtime;
+    double interval = settings_.get_double("server_map_save_interval", 5.3);
+    if (interval > 0 && save_timer_ >= interval) {
+      save_timer_ = 0;
+      save_changed_blocks();
+    }
+    unload_timer_ += dtime;
+    if (unload_timer_ >= 1.0) {
+      unload_timer_ = 0;
+      unload_unused_blocks(settings_.get_double("server_unload_unused_data_timeout", 29));
+    }
+  });
+  server.add_save_hook([this] { save_changed_blocks(); });
+}
+
+void World::set_block_store(std::unique_ptr<BlockStore> store) {
+  owned_store_ = store ? std::move(store) : std::make_unique<MemoryBlockStore>();
+  store_ = owned_store_.get();
+  rules_.forget_introductions();
+}
+
+void World::use_block_store(BlockStore& store) {
+  owned_store_.reset();
+  store_ = &store;
+  rules_.forget_introductions();
+}
+
+void World::set_chunk_generator(std::unique_ptr<ChunkGenerator> generator) { generator_ = std::move(generator); }
+
+void World::set_active_positions_source(std::function<std::vector<Vec3d>()> source) {
+  active_source_ = std::move(source);
+  active_stale_ = true;
+}
+
+// ---------------------------------------------------------------- blocks
+
+MapBlock* World::loaded_block(const Pos& bp) {
+  return const_cast<MapBlock*>(static_cast<const World*>(this)->loaded_block(bp));
+}
+
+const MapBlock* World::loaded_block(const Pos& bp) const {
+  if (cache_block_ && cache_pos_ == bp) return cache_block_;
+  auto it = blocks_.find(bp);
+  if (it == blocks_.end()) return nullptr;
+  cache_block_ = it->second.get();
+  cache_pos_ = bp;
+  return cache_block_;
+}
+
+void World::touch(MapBlock& b) { last_used_[b.blockpos] = clock_.game_time(); }
+
+MapBlock* World::adopt_block(MapBlock block, bool from_store) {
+  Pos bp = block.blockpos;
+  auto owned = std::make_unique<MapBlock>(std::move(block));
+  MapBlock* raw = owned.get();
+  blocks_[bp] = std::move(owned);
+  cache_block_ = nullptr;
+  touch(*raw);
+  if (from_store) timers_after_load(*raw);
+  rules_.on_block_loaded(*raw, from_store);
+  return raw;
+}
+
+MapBlock* World::load_block(const Pos& bp) {
+  if (MapBlock* b = loaded_block(bp)) return b;
+  if (!inside_world(block_origin(bp))) return nullptr;
+  auto stored = store_->load(bp);
+  if (!stored || !stored->generated) return nullptr;
+  stored->blockpos = bp;
+  stored->modified = false;
+  return adopt_block(std::move(*stored), true);
+}
+
+MapBlock* World::emerge_block(const Pos& bp) {
+  if (MapBlock* b = load_block(bp)) return b;
+  if (!inside_world(block_origin(bp))) return nullptr;
+  if (generator_) {
+    generate_chunk_of(bp);
+    if (MapBlock* b = loaded_block(bp)) return b;
+  }
+  // No generator: the block is air.
+  MapBlock air(bp);
+  air.modified = true;
+  MapBlock* b = adopt_block(std::move(air), false);
+  std::vector<LightChange> changes;
+  changes.reserve(MAP_BLOCKVOLUME + MAP_BLOCKSIZE * MAP_BLOCKSIZE);
+  Pos o = block_origin(bp);
+  for (int i = 0; i < MAP_BLOCKVOLUME; ++i) changes.push_back({o + local_pos(uint16_t(i)), 0, 0});
+  // The top of the block below may have been lit as open sky.
+  if (loaded_block(bp - Pos{0, 1, 0}))
+    for (int z = 0; z < MAP_BLOCKSIZE; ++z)
+      for (int x = 0; x < MAP_BLOCKSIZE; ++x) changes.push_back(light_before(o + Pos{x, -1, z}));
+  update_light(changes, true);
+  update_light(changes, false);
+  return b;
+}
+
+int World::emerge_area(const Pos& a, const Pos& b) {
+  Pos lo = node_to_block({std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)});
+  Pos hi = node_to_block({std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)});
+  int count = 0;
+  // From the top down, so that each column's light comes from the sky once.
+  for (int y = hi.y; y >= lo.y; --y)
+    for (int z = lo.z; z <= hi.z; ++z)
+      for (int x = lo.x; x <= hi.x; ++x)
+        if (emerge_block({x, y, z})) ++count;
+  return count;
+}
+
+MapBlock* World::block_for_write(const Pos& p) {
+  if (!inside_world(p)) return nullptr;
+  MapBlock* b = load_block(node_to_block(p));
+  if (b) {
+    b->modified = true;
+    touch(*b);
+  }
+  return b;
+}
+
+bool World::save_changed_blocks() {
+  rules_.note_load_rules();
+  std::vector<const MapBlock*> changed;
+  double now = clock_.game_time();
+  for (auto& [bp, b] : blocks_) {
+    if (!b->modified) continue;
+    for (auto it = b->meta.begin(); it != b->meta.end();) it = it->second.empty() ? b->meta.erase(it) : std::next(it);
+    b->timestamp = now;
+    changed.push_back(b.get());
+  }
+  if (changed.empty()) return true;
+  if (!store_->save(changed)) {
+    log_.error("Saving " + std::to_string(changed.size()) + " map blocks failed; they stay in memory");
+    return false;
+  }
+  for (auto& [bp, b] : blocks_) b->modified = false;
+  return true;
+}
+
+void World::update_active_blocks() {
+  active_blocks_.clear();
+  if (!active_source_) return;
+  int range = int(std::clamp<int64_t>(settings_.get_int("active_block_range", 3), 0, 16));
+  for (const Vec3d& v : active_source_()) {
+    Pos c = node_to_block(round_to_node(v));
+    for (int z = -range; z <= range; ++z)
+      for (int y = -range; y <= range; ++y)
+        for (int x = -range; x <= range; ++x) {
+          Pos bp = c + Pos{x, y, z};
+          if (MapBlock* b = load_block(bp)) {
+            active_blocks_.insert(bp);
+            touch(*b);
+          }
+        }
+  }
+}
+
+void World::unload_unused_blocks(double timeout) {
+  double now = clock_.game_time();
+  std::vector<Pos> victims;
+  for (auto& [bp, b] : blocks_) {
+    if (active_blocks_.count(bp)) continue;
+    auto it = last_used_.find(bp);
+    if (it != last_used_.end() && now - it->second < timeout) continue;
+    victims.push_back(bp);
+  }
+  if (victims.empty()) return;
+  std::vector<const MapBlock*> changed;
+  for (const Pos& bp : victims) {
+    MapBlock& b = *blocks_[bp];
+    if (!b.modified) continue;
+    for (auto it = b.meta.begin(); it != b.meta.end();) it = it->second.empty() ? b.meta.erase(it) : std::next(it);
+    b.timestamp = now;
+    changed.push_back(&b);
+  }
+  if (!changed.empty() && !store_->save(changed)) {
+    log_.error("Saving map blocks before unloading failed; they stay in memory");
+    return;
+  }
+  for (const Pos& bp : victims) {
+    blocks_.erase(bp);
+    last_used_.erase(bp);
+    rules_.forget_block(bp);
+  }
+  cache_block_ = nullptr;
+  log_.verbose("Unloaded " + std::to_string(victims.size()) + " map blocks");
+}
+
+// ---------------------------------------------------------------- reading
+
+content_t World::get_content(const Pos& p) const {
+  if (!inside_world(p)) return CONTENT_IGNORE;
+  const MapBlock* b = loaded_block(node_to_block(p));
+  return b ? b->content[local_index(p)] : CONTENT_IGNORE;
+}
+
+std::optional<Node> World::get_node_or_nothing(const Pos& p) const {
+  if (!inside_world(p)) return std::nullopt;
+  const MapBlock* b = loaded_block(node_to_block(p));
+  if (!b) return std::nullopt;
+  uint16_t i = local_index(p);
+  return Node{items_.node_name(b->content[i]), b->param1[i], b->param2[i]};
+}
+
+Node World::get_node(const Pos& p) const { return get_node_or_nothing(p).value_or(Node{"ignore", 0, 0}); }
+
+bool World::box_has_unloaded(const Pos& a, const Pos& b) const {
+  Pos lo{std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)};
+  Pos hi{std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)};
+  if (!inside_world(lo) || !inside_world(hi)) return true;
+  Pos blo = node_to_block(lo), bhi = node_to_block(hi);
+  for (int z = blo.z; z <= bhi.z; ++z)
+    for (int y = blo.y; y <= bhi.y; ++y)
+      for (int x = blo.x; x <= bhi.x; ++x)
+        if (!loaded_block({x, y, z})) return true;
+  return false;
+}
+
+// ---------------------------------------------------------------- writing
+
+void World::write_cell(MapBlock& b, const Pos& p, content_t c, uint8_t param1, uint8_t param2) {
+  uint16_t i = local_index(p);
+  // A light-passing cell keeps the light it holds until the light update looks at it.
+  b.param1[i] = passes_light(c) ? (passes_light(b.content[i]) ? b.param1[i] : 0) : param1;
+  b.content[i] = c;
+  b.param2[i] = param2;
+  b.modified = true;
+}
+
+void World::after_cells_changed(const std::vector<LightChange>& changes) {
+  update_light(changes, true);
+  update_light(changes, false);
+  for (const auto& ch : changes) queue_liquid_update(ch.pos);
+}
+
+void World::after_cell_changed(const LightChange& ch, content_t before, content_t after) {
+  std::vector<LightChange> one{ch};
+  if (!light_unaffected(before, after, ch.old_day)) update_light(one, true);
+  if (!light_unaffected(before, after, ch.old_night)) update_light(one, false);
+  queue_liquid_update(ch.pos);
+}
+
+bool World::set_node(const Pos& p, const Node& node) {
+  const ItemDef* def = items_.find(node.name);
+  if (!def || !def->is_node() || def->name == "ignore") {
+    log_.error("set_node: unknown node \"" + node.name + "\" at " + pos_to_string(p));
+    return false;
+  }
+  if (!block_for_write(p)) return false;
+  Node old = get_node(p);
+  const ItemDef& olddef = items_.node_def(get_content(p));
+  if (olddef.on_destruct) olddef.on_destruct(p);
+  MapBlock* b = block_for_write(p);
+  if (!b) return false;
+  uint16_t i = local_index(p);
+  b->meta.erase(i);
+  b->timers.erase(i);
+  LightChange lc = light_before(p);
+  content_t before = b->content[i], after = items_.content_id(def->name);
+  write_cell(*b, p, after, node.param1, node.param2);
+  after_cell_changed(lc, before, after);
+  if (olddef.after_destruct) olddef.after_destruct(p, old);
+  if (def->on_construct) def->on_construct(p);
+  return true;
+}
+
+bool World::swap_node(const Pos& p, const Node& node) {
+  const ItemDef* def = items_.find(node.name);
+  if (!def || !def->is_node() || def->name == "ignore") {
+    log_.error("swap_node: unknown node \"" + node.name + "\" at " + pos_to_string(p));
+    return false;
+  }
+  MapBlock* b = block_for_write(p);
+  if (!b) return false;
+  LightChange lc = light_before(p);
+  uint16_t i = local_index(p);
+  content_t before = b->content[i], after = items_.content_id(def->name);
+  write_cell(*b, p, after, node.param1, node.param2);
+  after_cell_changed(lc, before, after);
+  return true;
+}
+
+// ---------------------------------------------------------------- metadata
+
+const NodeMeta* World::find_meta(const Pos& p) const {
+  if (!inside_world(p)) return nullptr;
+  const MapBlock* b = loaded_block(node_to_block(p));
+  if (!b) return nullptr;
+  auto it = b->meta.find(local_index(p));
+  return it == b->meta.end() || it->second.empty() ? nullptr : &it->second;
+}
+
+NodeMeta* World::meta_for_write(const Pos& p) {
+  MapBlock* b = block_for_write(p);
+  return b ? &b->meta[local_index(p)] : nullptr;
+}
+
+void World::record_protection_violation(const Pos& p, const std::string& player) {
+  if (violation_) violation_(p, player);
+}
+
+} // namespace vk

@@ -1,0 +1,270 @@
+#pragma once
+// The world: the loaded map blocks and every operation on nodes, light,
+// liquids, falling and attached nodes, node timers and node rules.
+//
+// Reading never loads or generates: an unloaded cell reads "ignore".
+// Writing a node loads its block from the store when needed (never
+// generates); voxel buffers, schematics and emerge load and generate.
+//
+// Light lives in param1 of light-passing nodes (paramtype light): the low
+// four bits are the day bank (sunlight and sources), the high four bits the
+// night bank (sources only). Space above the highest loaded block of a
+// column counts as open sky, so the top of a loaded column is sunlit.
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/content/item_stack.h"
+#include "engine/content/registry.h"
+#include "engine/map/block_store.h"
+#include "engine/map/chunk_generator.h"
+#include "engine/map/map_block.h"
+#include "engine/map/node_matcher.h"
+#include "engine/map/node_rules.h"
+#include "engine/map/schematic.h"
+#include "engine/map/voxel_buffer.h"
+
+namespace vk {
+
+class Clock;
+class Log;
+class Settings;
+class SharedRandom;
+class Server;
+
+constexpr int LIGHT_SUN = 15;
+constexpr int LIGHT_MAX = 14;        // the strongest light a source gives
+constexpr uint8_t LIQUID_FALLING = 8; // param2 flag of flowing liquid that falls
+constexpr size_t kMaxFindVolume = 4096000;
+
+// Day light weight at a time of day: 1 from 0.3 to 0.7, 0 before 0.2 and after
+// 0.8, linear in between (sunrise and sunset).
+double daylight_factor(double time_of_day);
+
+struct FoundNodes {
+  std::vector<Pos> positions;       // z, then y, then x ascending
+  std::map<std::string, int> counts; // by node name; names asked for explicitly are listed even at 0
+};
+
+class World {
+public:
+  World(ItemRegistry& items, Clock& clock, Log& log, Settings& settings, SharedRandom& random);
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // Registers the timer, node rule, liquid and storage phases and the save hook.
+  void attach(Server& server);
+
+  // ---- storage and generation
+  void set_block_store(std::unique_ptr<BlockStore> store);
+  // Uses a store that someone else owns and keeps alive longer than the world.
+  void use_block_store(BlockStore& store);
+  BlockStore& block_store() { return *store_; }
+  void set_chunk_generator(std::unique_ptr<ChunkGenerator> generator);
+  // Positions of the players (nodes); blocks near them are active and kept loaded.
+  void set_active_positions_source(std::function<std::vector<Vec3d>()> source);
+
+  MapBlock* loaded_block(const Pos& blockpos);
+  const MapBlock* loaded_block(const Pos& blockpos) const;
+  // Loaded, or loaded from the store; nullptr when never generated.
+  MapBlock* load_block(const Pos& blockpos);
+  // Loaded, loaded from the store or generated; nullptr outside the world.
+  MapBlock* emerge_block(const Pos& blockpos);
+  // Loads or generates every block covering the box; answers their number.
+  int emerge_area(const Pos& a, const Pos& b);
+  size_t loaded_block_count() const { return blocks_.size(); }
+  // Writes every changed block to the store in one call; false when the store failed.
+  bool save_changed_blocks();
+  // Saves and drops the blocks unused for longer than the timeout that no player is near.
+  void unload_unused_blocks(double timeout);
+  bool is_block_active(const Pos& blockpos) const { return active_blocks_.count(blockpos) != 0; }
+  void update_active_blocks();
+
+  // ---- reading
+  Node get_node(const Pos& p) const; // "ignore" when unloaded
+  std::optional<Node> get_node_or_nothing(const Pos& p) const;
+  content_t get_content(const Pos& p) const; // CONTENT_IGNORE when unloaded
+  const ItemDef& def_at(const Pos& p) const { return items_.node_def(get_content(p)); }
+  // 0..15; nullopt when unloaded. Without a time of day, the clock's is used.
+  std::optional<int> get_light(const Pos& p, std::optional<double> time_of_day = std::nullopt) const;
+  bool box_has_unloaded(const Pos& a, const Pos& b) const;
+
+  // ---- writing (false: refused, the block is not generated or the name unknown)
+  bool set_node(const Pos& p, const Node& node);
+  bool add_node(const Pos& p, const Node& node) { return set_node(p, node); }
+  bool remove_node(const Pos& p) { return set_node(p, Node{"air", 0, 0}); }
+  bool swap_node(const Pos& p, const Node& node);
+
+  // ---- metadata
+  const NodeMeta* find_meta(const Pos& p) const;  // nullptr when absent or empty
+  NodeMeta* meta_for_write(const Pos& p);         // creates; nullptr when the block is not loaded
+
+  // ---- finding
+  // The nearest matching cell in cube shells of growing radius; within a shell
+  // z, then y, then x ascending. "ignore" in the names matches unloaded cells.
+  std::optional<Pos> find_node_near(const Pos& center, int radius, const std::vector<std::string>& names,
+                                    bool include_center = true) const;
+  FoundNodes find_nodes_in_area(const Pos& a, const Pos& b, const std::vector<std::string>& names) const;
+  // Matching cells whose cell above is air.
+  FoundNodes find_nodes_in_area_under_air(const Pos& a, const Pos& b, const std::vector<std::string>& names) const;
+
+  // ---- voxel buffers and schematics
+  VoxelBuffer read_area(const Pos& a, const Pos& b);
+  // One write of every cell that is not "ignore": no construct or destruct;
+  // a cell whose node changes loses its metadata and timer; light and liquids
+  // are updated over the box.
+  void write_area(const VoxelBuffer& buffer);
+  // nullopt: the file is not loadable or the rotation unknown; false: part of
+  // the schematic lay outside the world; true: placed whole.
+  std::optional<bool> place_schematic_file(const Pos& corner, const std::string& path, const std::string& rotation,
+                                           bool force_placement);
+  bool place_schematic_at(const Pos& corner, const Schematic& schematic, int quarter_turns, bool force_placement);
+
+  // ---- falling and attached nodes
+  // Checks the cell and its six neighbours: unsupported falling nodes fall,
+  // unsupported attached nodes drop as items; repeats for the cells that moved.
+  void check_for_falling(const Pos& p);
+  using FallingHandler = std::function<void(const Pos& from, const Node& node, const NodeMeta& meta)>;
+  // Receives a node that started falling (already removed from the map).
+  void set_falling_handler(FallingHandler handler) { falling_handler_ = std::move(handler); }
+  // The default falling handler: lands the node on the first walkable node below.
+  void land_falling_node(const Pos& from, const Node& node, const NodeMeta& meta);
+  using ItemDropper = std::function<void(const Vec3d& pos, const ItemStack& stack)>;
+  void set_item_dropper(ItemDropper dropper) { item_dropper_ = std::move(dropper); }
+  void drop_item(const Vec3d& pos, const ItemStack& stack) { item_dropper_(pos, stack); }
+  // What the default dropper recorded.
+  const std::vector<std::pair<Vec3d, ItemStack>>& recorded_drops() const { return recorded_drops_; }
+  // What a node drops when it is taken without a tool.
+  std::vector<ItemStack> node_drops(const Node& node);
+
+  // ---- liquids
+  void queue_liquid_update(const Pos& p);
+  // Runs one liquid pass over the queued cells (the liquid phase calls this).
+  void run_liquid_pass();
+  size_t pending_liquid_updates() const { return liquid_queue_.size(); }
+
+  // ---- node timers (kept with the map block)
+  void start_timer(const Pos& p, double timeout, double elapsed = 0);
+  void stop_timer(const Pos& p);
+  std::optional<NodeTimer> get_timer(const Pos& p) const;
+  void run_timers(double dtime);
+
+  // ---- node rules
+  void register_abm(PeriodicRule rule) { rules_.add_periodic(std::move(rule)); }
+  void register_lbm(LoadRule rule) { rules_.add_load(std::move(rule)); }
+  NodeRules& node_rules() { return rules_; }
+  void run_periodic_rules(double dtime) { rules_.run_periodic(dtime); }
+
+  // ---- protection
+  using ProtectionHandler = std::function<bool(const Pos&, const std::string& player)>;
+  void set_protection_handler(ProtectionHandler h) { protection_ = std::move(h); }
+  bool is_protected(const Pos& p, const std::string& player) const { return protection_ && protection_(p, player); }
+  void set_protection_reporter(std::function<void(const Pos&, const std::string&)> r) { violation_ = std::move(r); }
+  void record_protection_violation(const Pos& p, const std::string& player);
+
+  NodeMatcher matcher(const std::vector<std::string>& names) const { return NodeMatcher(items_, names); }
+  ItemRegistry& items() { return items_; }
+  const ItemRegistry& items() const { return items_; }
+  Clock& clock() { return clock_; }
+  SharedRandom& random() { return random_; }
+  Log& log() { return log_; }
+
+private:
+  friend class NodeRules;
+  struct LightChange {
+    Pos pos;
+    uint8_t old_day, old_night;
+  };
+  struct LiquidEntry {
+    Pos pos;
+    int wait;
+  };
+
+  MapBlock* block_for_write(const Pos& p);
+  void touch(MapBlock& b);
+  MapBlock* adopt_block(MapBlock block, bool from_store);
+  void generate_chunk_of(const Pos& blockpos);
+  // Writes content and parameters of one cell and records what light must follow.
+  void write_cell(MapBlock& b, const Pos& p, content_t c, uint8_t param1, uint8_t param2);
+  void after_cells_changed(const std::vector<LightChange>& changes);
+  // One cell changed from content `before`: light follows only where it can differ.
+  void after_cell_changed(const LightChange& change, content_t before, content_t after);
+  bool light_unaffected(content_t before, content_t after, uint8_t light_before) const;
+
+  // Light (world_light.cpp)
+  struct Cell {
+    MapBlock* block = nullptr;
+    uint16_t index = 0;
+    explicit operator bool() const { return block != nullptr; }
+  };
+  struct LightProps {
+    bool passes = false, sun = false;
+    uint8_t source = 0;
+  };
+  Cell cell_at(const Pos& p) const;
+  // The cell one step in direction `dir` (0 +y, 1 -y, 2 +x, 3 -x, 4 +z, 5 -z) from `from` at `p`.
+  Cell step(const Cell& from, const Pos& p, int dir) const {
+    static constexpr int offsets[6] = {16, -16, 1, -1, 256, -256};
+    static constexpr int shifts[6] = {4, 4, 0, 0, 8, 8};
+    int along = (from.index >> shifts[dir]) & 15;
+    if ((dir & 1) ? along > 0 : along < 15) return {from.block, uint16_t(from.index + offsets[dir])};
+    return step_out(p, dir);
+  }
+  Cell step_out(const Pos& p, int dir) const;
+  // Light properties by content, rebuilt when the registry grew.
+  const LightProps& props(content_t c) const {
+    if (light_props_.size() != items_.content_count()) refresh_light_props();
+    return c < light_props_.size() ? light_props_[c] : light_props_[CONTENT_UNKNOWN];
+  }
+  void refresh_light_props() const;
+  uint8_t light_of(const Cell& c, bool day) const;
+  void set_light_of(const Cell& c, bool day, uint8_t v);
+  uint8_t light_raw(const Pos& p, bool day) const { return light_of(cell_at(p), day); }
+  bool passes_light(content_t c) const { return props(c).passes; }
+  bool sky_above(const Pos& p) const;
+  void update_light(const std::vector<LightChange>& changes, bool day);
+  LightChange light_before(const Pos& p) const;
+
+  void liquid_step(const Pos& p);
+  void timers_after_load(MapBlock& b);
+
+  ItemRegistry& items_;
+  Clock& clock_;
+  Log& log_;
+  Settings& settings_;
+  SharedRandom& random_;
+  std::unique_ptr<BlockStore> owned_store_;
+  BlockStore* store_ = nullptr;
+  std::unique_ptr<ChunkGenerator> generator_;
+  std::function<std::vector<Vec3d>()> active_source_;
+  std::unordered_map<Pos, std::unique_ptr<MapBlock>, PosHasher> blocks_;
+  std::unordered_map<Pos, double, PosHasher> last_used_;
+  std::unordered_set<Pos, PosHasher> active_blocks_;
+  // Cached last block lookup: most accesses touch the same block in a row.
+  mutable const MapBlock* cache_block_ = nullptr;
+  mutable Pos cache_pos_;
+  mutable std::vector<LightProps> light_props_;
+
+  std::deque<LiquidEntry> liquid_queue_;
+  std::unordered_set<Pos, PosHasher> liquid_queued_;
+  double liquid_timer_ = 0;
+  double active_timer_ = 0;
+  bool active_stale_ = true;
+  double save_timer_ = 0;
+  double unload_timer_ = 0;
+
+  NodeRules rules_;
+  FallingHandler falling_handler_;
+  ItemDropper item_dropper_;
+  std::vector<std::pair<Vec3d, ItemStack>> recorded_drops_;
+  ProtectionHandler protection_;
+  std::function<void(const Pos&, const std::string&)> violation_;
+};
+
+} // namespace vk

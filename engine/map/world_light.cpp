@@ -1,0 +1,170 @@
+// Light: two banks in param1 of light-passing nodes, kept up to date by
+// removing the light that depended on changed cells and spreading again from
+// the sources, the sky and the lit cells around what was removed.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/clock.h"
+#include "engine/map/world.h"
+
+namespace vk {
+
+namespace {
+
+const Pos kDirs[6] = {{0, 1, 0}, {0, -1, 0}, {1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}};
+constexpr int kDown = 1;
+
+} // namespace
+
+double daylight_factor(double t) {
+  double d = std::fabs(t - std::floor(t) - 0.5); // 0 at noon, 0.5 at midnight
+  if (d <= 0.2) return 1;
+  if (d >= 0.3) return 0;
+  return (0.3 - d) / 0.1;
+}
+
+World::Cell World::cell_at(const Pos& p) const {
+  if (!inside_world(p)) return {};
+  const MapBlock* b = loaded_block(node_to_block(p));
+  return b ? Cell{const_cast<MapBlock*>(b), local_index(p)} : Cell{};
+}
+
+World::Cell World::step_out(const Pos& p, int dir) const { return cell_at(p + kDirs[dir]); }
+
+void World::refresh_light_props() const {
+  light_props_.resize(items_.content_count());
+  for (size_t i = 0; i < light_props_.size(); ++i) {
+    const ItemDef& d = items_.node_def(content_t(i));
+    light_props_[i] = {d.paramtype == ParamType::light, d.sunlight_propagates,
+                       uint8_t(std::clamp(d.light_source, 0, LIGHT_MAX))};
+  }
+}
+
+uint8_t World::light_of(const Cell& c, bool day) const {
+  if (!c) return 0;
+  const LightProps& lp = props(c.block->content[c.index]);
+  if (!lp.passes) return lp.source; // a node that holds no light shows only its own
+  uint8_t p1 = c.block->param1[c.index];
+  return day ? (p1 & 0x0F) : (p1 >> 4);
+}
+
+void World::set_light_of(const Cell& c, bool day, uint8_t v) {
+  if (!c || !props(c.block->content[c.index]).passes) return;
+  uint8_t& p1 = c.block->param1[c.index];
+  p1 = day ? uint8_t((p1 & 0xF0) | v) : uint8_t((p1 & 0x0F) | (v << 4));
+  c.block->modified = true;
+}
+
+bool World::sky_above(const Pos& p) const {
+  Pos up = p + Pos{0, 1, 0};
+  return !inside_world(up) || !loaded_block(node_to_block(up));
+}
+
+World::LightChange World::light_before(const Pos& p) const {
+  Cell c = cell_at(p);
+  return {p, light_of(c, true), light_of(c, false)};
+}
+
+void World::update_light(const std::vector<LightChange>& changes, bool day) {
+  struct Item {
+    Pos pos;
+    Cell cell;
+    uint8_t light;
+  };
+  refresh_light_props();
+  const LightProps* props_of = light_props_.data();
+  const size_t known = light_props_.size();
+  auto lp_at = [&](const Cell& c) -> const LightProps& {
+    content_t id = c.block->content[c.index];
+    return props_of[id < known ? id : CONTENT_UNKNOWN];
+  };
+  auto level = [&](const Cell& c, const LightProps& lp) -> int {
+    if (!lp.passes) return lp.source;
+    uint8_t p1 = c.block->param1[c.index];
+    return day ? (p1 & 0x0F) : (p1 >> 4);
+  };
+  auto set_level = [&](const Cell& c, int v) {
+    uint8_t& p1 = c.block->param1[c.index];
+    p1 = day ? uint8_t((p1 & 0xF0) | v) : uint8_t((p1 & 0x0F) | (v << 4));
+    c.block->modified = true;
+  };
+  // Take away the light that may have come through the changed cells.
+  std::vector<Item> unlight;
+  std::vector<std::pair<Pos, Cell>> relight;
+  unlight.reserve(std::max<size_t>(changes.size(), 4096));
+  relight.reserve(1024);
+  for (const auto& ch : changes) {
+    Cell c = cell_at(ch.pos);
+    if (!c) continue;
+    if (lp_at(c).passes) set_level(c, 0);
+    unlight.push_back({ch.pos, c, day ? ch.old_day : ch.old_night});
+  }
+  for (size_t k = 0; k < unlight.size(); ++k) {
+    Item it = unlight[k];
+    for (int d = 0; d < 6; ++d) {
+      Cell n = step(it.cell, it.pos, d);
+      if (!n) continue;
+      Pos np = it.pos + kDirs[d];
+      const LightProps& lp = lp_at(n);
+      if (!lp.passes) {
+        if (lp.source > 0) relight.emplace_back(np, n);
+        continue;
+      }
+      int ln = level(n, lp);
+      if (ln == 0) continue;
+      bool dependent = ln < it.light || (day && d == kDown && it.light == LIGHT_SUN && ln == LIGHT_SUN);
+      if (dependent) {
+        set_level(n, 0);
+        unlight.push_back({np, n, uint8_t(ln)});
+      } else {
+        relight.emplace_back(np, n);
+      }
+    }
+  }
+  // The removed cells start again from their own source and the open sky.
+  for (const Item& it : unlight) {
+    const LightProps& lp = lp_at(it.cell);
+    int base = lp.source;
+    if (lp.passes && day && sky_above(it.pos)) base = std::max(base, lp.sun ? LIGHT_SUN : LIGHT_SUN - 1);
+    if (base == 0) continue;
+    if (lp.passes && base > level(it.cell, lp)) set_level(it.cell, base);
+    relight.emplace_back(it.pos, it.cell);
+  }
+  // Spread from every cell that may light its neighbours.
+  for (size_t k = 0; k < relight.size(); ++k) {
+    auto [q, qc] = relight[k];
+    int l = level(qc, lp_at(qc));
+    if (l <= 1) continue;
+    for (int d = 0; d < 6; ++d) {
+      Cell n = step(qc, q, d);
+      if (!n) continue;
+      const LightProps& lp = lp_at(n);
+      if (!lp.passes) continue;
+      int cand = (day && d == kDown && l == LIGHT_SUN && lp.sun) ? LIGHT_SUN : l - 1;
+      if (cand > level(n, lp)) {
+        set_level(n, cand);
+        relight.emplace_back(q + kDirs[d], n);
+      }
+    }
+  }
+}
+
+bool World::light_unaffected(content_t before, content_t after, uint8_t light_before) const {
+  const LightProps& a = props(before);
+  const LightProps& b = props(after);
+  if (a.passes != b.passes || a.sun != b.sun) return false;
+  if (a.source == b.source) return true;
+  // A passing cell lit more strongly than either source shows the same light either way.
+  return a.passes && light_before > std::max(a.source, b.source);
+}
+
+std::optional<int> World::get_light(const Pos& p, std::optional<double> time_of_day) const {
+  Cell c = cell_at(p);
+  if (!c) return std::nullopt;
+  double t = time_of_day ? *time_of_day : clock_.time_of_day();
+  int day = light_of(c, true), night = light_of(c, false);
+  int scaled = int(std::lround(day * daylight_factor(t) + 1e-9));
+  return std::max(night, scaled);
+}
+
+} // namespace vk

@@ -1,0 +1,159 @@
+// Liquids: each queued cell works out from its neighbours what it should
+// hold. Sources stay; flowing liquid is level 7 beside a source, one less per
+// cell outward, reaching `liquid_range` cells; liquid falls into the cell
+// below at level 7 with the falling flag. Two sources beside a cell over
+// solid ground (or over a source) renew it when the liquid is renewable.
+// Different liquids never merge. Cells of a viscous liquid wait that many
+// passes before they spread on.
+#include <algorithm>
+
+#include "engine/map/world.h"
+
+namespace vk {
+
+namespace {
+
+const Pos kHorizontal[4] = {{1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}};
+const Pos kAll[6] = {{0, 1, 0}, {0, -1, 0}, {1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}};
+constexpr Pos kUp{0, 1, 0}, kDown{0, -1, 0};
+
+} // namespace
+
+void World::queue_liquid_update(const Pos& p) {
+  auto is_liquid = [&](const Pos& q) { return def_at(q).liquidtype != LiquidType::none; };
+  auto enqueue = [&](const Pos& q) {
+    if (liquid_queued_.insert(q).second) liquid_queue_.push_back({q, 0});
+  };
+  bool near_liquid = is_liquid(p);
+  for (const Pos& d : kAll)
+    if (is_liquid(p + d)) {
+      near_liquid = true;
+      enqueue(p + d);
+    }
+  if (near_liquid) enqueue(p);
+}
+
+void World::run_liquid_pass() {
+  size_t n = liquid_queue_.size();
+  for (size_t k = 0; k < n && !liquid_queue_.empty(); ++k) {
+    LiquidEntry e = liquid_queue_.front();
+    liquid_queue_.pop_front();
+    if (e.wait > 0) {
+      liquid_queue_.push_back({e.pos, e.wait - 1});
+      continue;
+    }
+    liquid_queued_.erase(e.pos);
+    liquid_step(e.pos);
+  }
+}
+
+void World::liquid_step(const Pos& p) {
+  content_t here = get_content(p);
+  if (here == CONTENT_IGNORE) return;
+  const ItemDef& def = items_.node_def(here);
+  auto source_of = [&](const ItemDef& d) -> content_t {
+    if (d.liquidtype == LiquidType::source) return items_.content_id(d.name);
+    if (d.liquidtype == LiquidType::flowing) {
+      const ItemDef* s = items_.find(d.liquid_alternative_source);
+      return s ? items_.content_id(s->name) : CONTENT_UNKNOWN;
+    }
+    return CONTENT_IGNORE;
+  };
+  auto range_of = [&](content_t src) { return std::clamp(items_.node_def(src).liquid_range, 0, 8); };
+  // Cells liquid of kind `src` may run into.
+  auto open_for = [&](const Pos& q, content_t src) {
+    content_t c = get_content(q);
+    if (c == CONTENT_IGNORE) return false;
+    const ItemDef& d = items_.node_def(c);
+    if (d.liquidtype == LiquidType::flowing) return source_of(d) == src;
+    if (d.liquidtype == LiquidType::source) return false;
+    return d.floodable || d.buildable_to;
+  };
+  auto enqueue_around = [&](int wait) {
+    for (const Pos& d : kAll) {
+      Pos q = p + d;
+      if (liquid_queued_.insert(q).second) liquid_queue_.push_back({q, wait});
+    }
+  };
+
+  if (def.liquidtype == LiquidType::source) {
+    if (range_of(here) > 0) enqueue_around(std::max(0, def.liquid_viscosity));
+    return;
+  }
+  bool open_here = def.liquidtype == LiquidType::flowing || def.floodable || def.buildable_to;
+  if (!open_here) return;
+  content_t kind = def.liquidtype == LiquidType::flowing ? source_of(def) : CONTENT_IGNORE;
+
+  content_t best_src = CONTENT_IGNORE;
+  int best_level = -1;
+  bool falling = false;
+  auto offer = [&](content_t src, int level, bool from_above) {
+    if (kind != CONTENT_IGNORE && src != kind) return; // different liquids never merge
+    if (best_src != CONTENT_IGNORE && src != best_src) return;
+    if (level < 8 - range_of(src)) return;
+    if (level > best_level) {
+      best_src = src;
+      best_level = level;
+      falling = from_above;
+    }
+  };
+  const ItemDef& above = def_at(p + kUp);
+  if (above.liquidtype != LiquidType::none) offer(source_of(above), 7, true);
+  std::map<content_t, int> sources_beside;
+  for (const Pos& d : kHorizontal) {
+    Pos q = p + d;
+    content_t c = get_content(q);
+    if (c == CONTENT_IGNORE) continue;
+    const ItemDef& nd = items_.node_def(c);
+    if (nd.liquidtype == LiquidType::none) continue;
+    content_t src = source_of(nd);
+    if (nd.liquidtype == LiquidType::source) {
+      ++sources_beside[src];
+      offer(src, 7, false);
+      continue;
+    }
+    if (open_for(q + kDown, src)) continue; // it falls instead of spreading
+    Node n = get_node(q);
+    offer(src, (n.param2 & 7) - 1, false);
+  }
+  bool becomes_source = false;
+  for (const auto& [src, count] : sources_beside) {
+    if (count < 2 || !items_.node_def(src).liquid_renewable) continue;
+    if (kind != CONTENT_IGNORE && src != kind) continue;
+    content_t below = get_content(p + kDown);
+    const ItemDef& bd = items_.node_def(below);
+    bool solid = below != CONTENT_IGNORE && bd.liquidtype == LiquidType::none && bd.walkable;
+    if (solid || below == src) {
+      best_src = src;
+      becomes_source = true;
+      break;
+    }
+  }
+
+  Node old = get_node(p);
+  Node next;
+  if (becomes_source) {
+    next = Node{items_.node_name(best_src), 0, 0};
+  } else if (best_src != CONTENT_IGNORE) {
+    const ItemDef* flowing = items_.find(items_.node_def(best_src).liquid_alternative_flowing);
+    if (!flowing) return;
+    next = Node{flowing->name, 0, uint8_t(best_level | (falling ? LIQUID_FALLING : 0))};
+  } else if (def.liquidtype == LiquidType::flowing) {
+    next = Node{"air", 0, 0};
+  } else {
+    return;
+  }
+  if (next.name == old.name && next.param2 == old.param2) return;
+
+  if (def.liquidtype == LiquidType::none) {
+    // A floodable node may refuse the liquid; otherwise it is replaced as set node does.
+    if (def.floodable && def.on_flood && def.on_flood(p, old, next)) return;
+    set_node(p, next);
+  } else {
+    swap_node(p, next);
+  }
+  int wait = best_src != CONTENT_IGNORE ? std::max(0, items_.node_def(best_src).liquid_viscosity) : 0;
+  enqueue_around(wait);
+}
+
+} // namespace vk

@@ -1,0 +1,26 @@
+#include "engine/objects/entity.h"
+
+namespace vk {
+
+Entity::Entity(ObjectManager& manager, std::shared_ptr<const EntityDef> def)
+    : manager_(manager), def_(std::move(def)) {
+  properties_ = def_->initial_properties;
+  hp_ = properties_.hp_max;
+}
+
+Json Entity::field(const std::string& key, const Json& fallback) const {
+  if (auto it = own_.find(key); it != own_.end()) return *it;
+  if (auto it = def_->fields.find(key); it != def_->fields.end()) return *it;
+  return fallback;
+}
+
+void Entity::set_field(const std::string& key, Json value) {
+  if (!removed_) own_[key] = std::move(value);
+}
+
+Entity* entity_of(ObjectRef* object) {
+  if (!object || object->removed() || object->is_player()) return nullptr;
+  return dynamic_cast<Entity*>(object);
+}
+
+} // namespace vk

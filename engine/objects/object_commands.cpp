@@ -1,0 +1,56 @@
+#include "engine/objects/object_commands.h"
+
+#include "engine/objects/item_entity.h"
+#include "engine/server/engine.h"
+
+namespace vk {
+
+namespace {
+
+Json describe(const ObjectRef& o) {
+  Json j = {{"id", o.id()}, {"identity", o.identity()}, {"pos", pos_to_string(o.pos())}, {"hp", o.hp()},
+            {"yaw", o.yaw()}, {"velocity", pos_to_string(o.velocity())}};
+  if (o.is_player()) j["player"] = o.player_name();
+  else j["type"] = o.type_name();
+  if (o.attachment().parent != 0) j["attached_to"] = o.attachment().parent;
+  return j;
+}
+
+} // namespace
+
+void register_object_commands(Engine& e) {
+  e.console.add("objects", "[X,Y,Z RADIUS]", [&e](const CommandArgs& a) {
+    std::vector<ObjectPtr> list;
+    if (a.has(0)) {
+      Vec3d centre = a.vec(0, "X,Y,Z");
+      double radius = a.number(1, "RADIUS");
+      if (!(radius >= 0)) throw CommandError("RADIUS must not be negative");
+      list = e.entities.objects_in_radius(centre, radius);
+    } else {
+      list = e.objects.all();
+    }
+    Json out = Json::array();
+    for (const ObjectPtr& o : list) out.push_back(describe(*o));
+    return Json{{"objects", out}};
+  });
+  e.console.add("addentity", "X,Y,Z NAME [STATE]", [&e](const CommandArgs& a) {
+    Vec3d pos = a.vec(0, "X,Y,Z");
+    const std::string& name = a.word(1, "NAME");
+    if (!e.entities.find_type(name)) throw CommandError("unknown entity type \"" + name + "\"");
+    ObjectPtr obj = e.entities.add_entity(pos, name, a.rest(2));
+    if (!obj) throw CommandError("the entity removed itself while activating");
+    return describe(*obj);
+  });
+  e.console.add("additem", "X,Y,Z ITEMSTRING", [&e](const CommandArgs& a) {
+    Vec3d pos = a.vec(0, "X,Y,Z");
+    std::string error;
+    auto stack = parse_item_string(a.rest(1), &error);
+    if (!stack) throw CommandError("bad item string: " + error);
+    if (stack->empty()) throw CommandError("ITEMSTRING is missing");
+    ObjectPtr obj = add_item(e.entities, pos, *stack);
+    if (!obj) throw CommandError("the item could not be added");
+    return describe(*obj);
+  });
+}
+
+} // namespace vk

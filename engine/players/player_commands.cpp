@@ -1,0 +1,205 @@
+#include "engine/players/player_commands.h"
+
+#include <cmath>
+
+#include "engine/core/text.h"
+#include "engine/forms/percent_decode.h"
+#include "engine/content/inventory_ops.h"
+#include "engine/server/engine.h"
+
+namespace vk {
+
+namespace {
+Json vec_json(const Vec3d& v) { return Json::array({v.x, v.y, v.z}); }
+
+Player& connected_player(Engine& e, const CommandArgs& a) {
+  const std::string& name = a.word(0, "NAME");
+  auto p = e.players.get(name);
+  if (!p) throw CommandError("player " + name + " is not connected");
+  return *p;
+}
+
+Json list_json(const InventoryList& l) {
+  Json items = Json::array();
+  for (const auto& s : l.stacks()) items.push_back(s.to_string());
+  return Json{{"size", l.size()}, {"width", l.width()}, {"items", items}};
+}
+
+InventoryList& player_list(Player& p, const std::string& name) {
+  InventoryList* l = p.inventory().list(name);
+  if (!l) throw CommandError("player " + p.player_name() + " has no list \"" + name + "\"");
+  return *l;
+}
+
+ItemStack item_from(const std::string& text) {
+  std::string error;
+  auto s = parse_item_string(text, &error);
+  if (!s) throw CommandError("bad item string \"" + text + "\": " + error);
+  return *s;
+}
+
+Json privs_json(const PrivilegeSet& s) { return Json(std::vector<std::string>(s.begin(), s.end())); }
+
+// "KEY=VALUE" with both parts percent-decoded; a key appears once.
+FormFields parse_fields(const CommandArgs& a, size_t from) {
+  FormFields out;
+  for (size_t i = from; a.has(i); ++i) {
+    const std::string& w = a.word(i, "KEY=VALUE");
+    size_t eq = w.find('=');
+    if (eq == std::string::npos || eq == 0) throw CommandError("bad field \"" + w + "\": expected KEY=VALUE");
+    auto key = percent_decode(std::string_view(w).substr(0, eq));
+    auto value = percent_decode(std::string_view(w).substr(eq + 1));
+    if (!key || !value || key->empty()) throw CommandError("bad percent escape in field \"" + w + "\"");
+    if (out.count(*key)) throw CommandError("field \"" + *key + "\" given twice");
+    out[*key] = *value;
+  }
+  return out;
+}
+} // namespace
+
+void register_player_commands(Engine& e) {
+  Console& c = e.console;
+  c.add("join", "NAME", [&e](const CommandArgs& a) {
+    const std::string& name = a.word(0, "NAME");
+    std::string error;
+    bool is_new = false;
+    auto p = e.players.join(name, &error, &is_new);
+    if (!p) throw CommandError(error);
+    return Json{{"name", name}, {"new", is_new}, {"id", p->id()}, {"pos", vec_json(p->pos())}};
+  });
+  c.add("leave", "NAME", [&e](const CommandArgs& a) {
+    Player& p = connected_player(e, a);
+    e.players.leave(p.player_name());
+    return Json::object();
+  });
+  c.add("privs", "NAME [+PRIV|-PRIV ...]", [&e](const CommandArgs& a) {
+    const std::string& name = a.word(0, "NAME");
+    if (!e.players.get_privileges(name)) throw CommandError("unknown player " + name);
+    PrivilegeSet add, remove;
+    for (size_t i = 1; a.has(i); ++i) {
+      const std::string& w = a.word(i, "PRIV");
+      std::string priv = w.size() > 1 ? w.substr(1) : "";
+      if ((w[0] != '+' && w[0] != '-') || priv.empty()) throw CommandError("bad change \"" + w + "\": expected +PRIV or -PRIV");
+      if (!e.players.privilege_registry().registered(priv)) throw CommandError("unknown privilege \"" + priv + "\"");
+      (w[0] == '+' ? add : remove).insert(priv);
+    }
+    if (!add.empty()) e.players.grant(name, add, "console");
+    if (!remove.empty()) e.players.revoke(name, remove, "console");
+    return Json{{"privs", privs_json(*e.players.get_privileges(name))}};
+  });
+  c.add("give", "NAME ITEMSTRING", [&e](const CommandArgs& a) {
+    Player& p = connected_player(e, a);
+    ItemStack stack = item_from(a.rest(1));
+    if (stack.empty()) throw CommandError("missing ITEMSTRING");
+    ItemStack left = add_item(player_list(p, "main"), stack, e.items);
+    return Json{{"leftover", left.to_string()}};
+  });
+  c.add("inv", "NAME [LIST]", [&e](const CommandArgs& a) {
+    Player& p = connected_player(e, a);
+    Json lists = Json::object();
+    if (auto only = a.optional_word(1)) {
+      lists[*only] = list_json(player_list(p, *only));
+    } else {
+      for (const auto& [name, l] : p.inventory().lists()) lists[name] = list_json(l);
+    }
+    return Json{{"lists", lists}};
+  });
+  c.add("setstack", "NAME LIST INDEX [ITEMSTRING]", [&e](const CommandArgs& a) {
+    Player& p = connected_player(e, a);
+    InventoryList& l = player_list(p, a.word(1, "LIST"));
+    int64_t index = a.integer(2, "INDEX");
+    if (index < 1 || index > l.size())
+      throw CommandError("INDEX " + std::to_string(index) + " outside 1.." + std::to_string(l.size()));
+    ItemStack stack = item_from(a.rest(3));
+    l.set(int(index - 1), stack);
+    return Json{{"item", stack.to_string()}};
+  });
+  c.add("wield", "NAME INDEX", [&e](const CommandArgs& a) {
+    Player& p = connected_player(e, a);
+    int64_t index = a.integer(1, "INDEX");
+    if (index < 1 || index > p.hotbar_size() || !p.set_wield_index(int(index - 1)))
+      throw CommandError("INDEX " + std::to_string(index) + " outside the hotbar 1.." + std::to_string(p.hotbar_size()));
+    return Json{{"index", index}, {"item", p.wielded_item().to_string()}};
+  });
+  c.add("pos", "NAME [X,Y,Z]", [&e](const CommandArgs& a) {
+    Player& p = connected_player(e, a);
+    if (a.has(1)) {
+      Vec3d v = a.vec(1, "X,Y,Z");
+      const double limit = 31000;
+      if (std::abs(v.x) > limit || std::abs(v.y) > limit || std::abs(v.z) > limit)
+        throw CommandError("position outside the world limits");
+      p.set_pos(v);
+    }
+    return Json{{"pos", vec_json(p.pos())}};
+  });
+  c.add("look", "NAME [YAW PITCH]", [&e](const CommandArgs& a) {
+    Player& p = connected_player(e, a);
+    if (a.has(1)) p.set_look(a.number(1, "YAW"), a.number(2, "PITCH"));
+    return Json{{"yaw", p.yaw()}, {"pitch", p.pitch()}, {"dir", vec_json(p.look_dir())}};
+  });
+  c.add("controls", "NAME [key=0|1 ...]", [&e](const CommandArgs& a) {
+    Player& p = connected_player(e, a);
+    PlayerControls ctl = p.controls();
+    for (size_t i = 1; a.has(i); ++i) {
+      const std::string& w = a.word(i, "key=0|1");
+      size_t eq = w.find('=');
+      bool* field = eq == std::string::npos ? nullptr : control_by_name(ctl, w.substr(0, eq));
+      std::string value = eq == std::string::npos ? "" : w.substr(eq + 1);
+      if (!field || (value != "0" && value != "1")) throw CommandError("bad control \"" + w + "\": expected key=0|1");
+      *field = value == "1";
+    }
+    p.set_controls(ctl);
+    return Json{{"controls", controls_to_json(ctl)}};
+  });
+  c.add("chat", "NAME TEXT", [&e](const CommandArgs& a) {
+    Player& p = connected_player(e, a);
+    std::string text = a.rest(1);
+    if (text.empty()) throw CommandError("missing TEXT");
+    auto out = e.chat.on_chat_line(p.player_name(), text);
+    if (!out.ok) return error_answer(out.message.empty() ? "refused" : out.message);
+    return Json{{"message", out.message}};
+  });
+  c.add("die", "NAME", [&e](const CommandArgs& a) {
+    Player& p = connected_player(e, a);
+    return Json{{"hp", e.players.set_hp(p, 0)}};
+  });
+  c.add("respawn", "NAME", [&e](const CommandArgs& a) {
+    Player& p = connected_player(e, a);
+    if (!e.players.is_dead(p)) throw CommandError("player " + p.player_name() + " is not dead");
+    e.players.respawn(p);
+    return Json{{"hp", p.hp()}, {"pos", vec_json(p.pos())}};
+  });
+  c.add("hp", "NAME [N]", [&e](const CommandArgs& a) {
+    Player& p = connected_player(e, a);
+    if (a.has(1)) {
+      int64_t n = a.integer(1, "N");
+      if (n < 0 || n > p.properties().hp_max)
+        throw CommandError("N must lie between 0 and " + std::to_string(p.properties().hp_max));
+      e.players.set_hp(p, int(n));
+    }
+    return Json{{"hp", p.hp()}, {"breath", p.breath()}};
+  });
+  c.add("pmeta", "NAME [KEY [VALUE]]", [&e](const CommandArgs& a) {
+    Player& p = connected_player(e, a);
+    if (!a.has(1)) return Json{{"fields", p.meta()}};
+    const std::string& key = a.word(1, "KEY");
+    if (a.has(2)) p.set_meta(key, a.rest(2));
+    return Json{{"value", p.get_meta(key)}};
+  });
+  c.add("form", "NAME", [&e](const CommandArgs& a) {
+    Player& p = connected_player(e, a);
+    const ShownForm& f = p.shown_form();
+    return Json{{"formname", f.formname}, {"formspec", f.formspec}, {"open", f.open}};
+  });
+  c.add("fields", "NAME FORMNAME [KEY=VALUE ...]", [&e](const CommandArgs& a) {
+    Player& p = connected_player(e, a);
+    auto formname = percent_decode(a.word(1, "FORMNAME"));
+    if (!formname) throw CommandError("bad percent escape in FORMNAME");
+    FormFields fields = parse_fields(a, 2);
+    auto out = e.forms.receive_fields(p, *formname, fields);
+    if (!out.accepted) return error_answer(out.error);
+    return Json{{"handled", out.handled}};
+  });
+}
+
+} // namespace vk

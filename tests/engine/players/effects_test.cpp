@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include "support/test_server.h"
+
+namespace vk {
+namespace {
+
+using test::TestServer;
+
+std::vector<Json> of_kind(const std::vector<Json>& events, const std::string& kind) {
+  std::vector<Json> out;
+  for (const auto& e : events)
+    if (e["event"] == kind) out.push_back(e);
+  return out;
+}
+
+TEST(Effects, SoundsReachPlayersInRangeAndLoopsStopSafely) {
+  TestServer s;
+  auto& e = s.engine();
+  auto near = e.players.join("near");
+  auto far = e.players.join("far");
+  near->set_pos({5, 0, 0});
+  far->set_pos({100, 0, 0});
+  e.effects.sound_play({"test_dig"}, {.pos = Vec3d{0, 0, 0}});
+  auto sounds = of_kind(s.events, "sound");
+  ASSERT_EQ(sounds.size(), 1u);
+  EXPECT_EQ(sounds[0]["to"], Json::array({"near"}));
+
+  SoundParams to_far;
+  to_far.to_player = "far";
+  to_far.loop = true;
+  int64_t loop = e.effects.sound_play({"test_rain", 0.5}, to_far);
+  EXPECT_TRUE(e.effects.sound_playing(loop));
+  s.events.clear();
+  e.effects.sound_stop(loop);
+  e.effects.sound_stop(loop);
+  e.effects.sound_stop(987654);
+  EXPECT_FALSE(e.effects.sound_playing(loop));
+  EXPECT_EQ(of_kind(s.events, "sound_stop").size(), 1u);
+
+  // A loop whose only hearer left stops quietly.
+  int64_t again = e.effects.sound_play({"test_rain"}, to_far);
+  e.players.leave("far");
+  s.events.clear();
+  e.effects.sound_stop(again);
+  EXPECT_TRUE(of_kind(s.events, "sound_stop").empty());
+}
+
+TEST(Effects, ObjectSoundsFollowTheObjectAndStopWithIt) {
+  TestServer s;
+  auto& e = s.engine();
+  auto p = e.players.join("alice");
+  p->set_pos({50, 0, 0});
+  auto other = e.players.join("bob");
+  SoundParams on_alice;
+  on_alice.object = p->id();
+  on_alice.loop = true;
+  int64_t h = e.effects.sound_play({"test_engine"}, on_alice);
+  auto sounds = of_kind(s.events, "sound");
+  ASSERT_EQ(sounds.size(), 1u);
+  EXPECT_EQ(sounds[0]["to"], Json::array({"alice"}));
+  e.effects.stop_sounds_of_object(p->id());
+  EXPECT_FALSE(e.effects.sound_playing(h));
+  SoundParams gone;
+  gone.object = 424242;
+  gone.loop = true;
+  int64_t g = e.effects.sound_play({"test_engine"}, gone);
+  EXPECT_FALSE(e.effects.sound_playing(g));
+  e.effects.sound_stop(g);
+}
+
+TEST(Effects, ParticlesAndSpawners) {
+  TestServer s;
+  auto& e = s.engine();
+  e.players.join("alice");
+  ParticleDef d;
+  d.texture = "smoke.png";
+  e.effects.add_particle(d);
+  d.playername = "bob";
+  e.effects.add_particle(d);
+  EXPECT_EQ(of_kind(s.events, "particle").size(), 1u);
+  ParticleSpawnerDef sp;
+  sp.time = 1.0;
+  int64_t timed = e.effects.add_particlespawner(sp);
+  sp.time = 0;
+  int64_t forever = e.effects.add_particlespawner(sp);
+  s.step(1.5);
+  EXPECT_FALSE(e.effects.spawner_active(timed));
+  EXPECT_TRUE(e.effects.spawner_active(forever));
+  e.effects.delete_particlespawner(forever);
+  e.effects.delete_particlespawner(forever);
+  EXPECT_EQ(of_kind(s.events, "particlespawner_delete").size(), 1u);
+}
+
+} // namespace
+} // namespace vk
