@@ -18,7 +18,6 @@ World::World(ItemRegistry& items, Clock& clock, Log& log, Settings& settings, Sh
     land_falling_node(from, node, meta);
   };
   item_dropper_ = [this](const Vec3d& pos, const ItemStack& stack) {
-    recorded_drops_.emplace_back(pos, stack);
     log_.verbose("Dropped " + stack.to_string() + " at " + pos_to_string(pos));
   };
   violation_ = [this](const Pos& p, const std::string& player) {
@@ -109,6 +108,8 @@ MapBlock* World::adopt_block(MapBlock block, bool from_store) {
   touch(*raw);
   if (from_store) timers_after_load(*raw);
   rules_.on_block_loaded(*raw, from_store);
+  if (from_store && block_loaded_ && !raw->objects.empty())
+    block_loaded_(*raw, raw->timestamp < 0 ? 0 : std::max(0.0, clock_.game_time() - raw->timestamp));
   return raw;
 }
 
@@ -218,6 +219,7 @@ void World::unload_unused_blocks(double timeout) {
   std::vector<const MapBlock*> changed;
   for (const Pos& bp : victims) {
     MapBlock& b = *blocks_[bp];
+    if (block_unloading_) block_unloading_(b);
     if (!b.modified) continue;
     for (auto it = b.meta.begin(); it != b.meta.end();) it = it->second.empty() ? b.meta.erase(it) : std::next(it);
     b.timestamp = now;

@@ -69,6 +69,14 @@ public:
   void set_chunk_generator(std::unique_ptr<ChunkGenerator> generator);
   // Positions of the players (nodes); blocks near them are active and kept loaded.
   void set_active_positions_source(std::function<std::vector<Vec3d>()> source);
+  // The objects kept in a block: restored when it loads from the store (with
+  // the seconds it spent unloaded), stored back into it before it unloads.
+  using BlockLoadedFn = std::function<void(MapBlock&, double seconds_inactive)>;
+  using BlockUnloadingFn = std::function<void(MapBlock&)>;
+  void set_block_object_hooks(BlockLoadedFn loaded, BlockUnloadingFn unloading) {
+    block_loaded_ = std::move(loaded);
+    block_unloading_ = std::move(unloading);
+  }
 
   MapBlock* loaded_block(const Pos& blockpos);
   const MapBlock* loaded_block(const Pos& blockpos) const;
@@ -138,8 +146,6 @@ public:
   using ItemDropper = std::function<void(const Vec3d& pos, const ItemStack& stack)>;
   void set_item_dropper(ItemDropper dropper) { item_dropper_ = std::move(dropper); }
   void drop_item(const Vec3d& pos, const ItemStack& stack) { item_dropper_(pos, stack); }
-  // What the default dropper recorded.
-  const std::vector<std::pair<Vec3d, ItemStack>>& recorded_drops() const { return recorded_drops_; }
   // What a node drops when it is taken without a tool.
   std::vector<ItemStack> node_drops(const Node& node);
 
@@ -243,6 +249,8 @@ private:
   BlockStore* store_ = nullptr;
   std::unique_ptr<ChunkGenerator> generator_;
   std::function<std::vector<Vec3d>()> active_source_;
+  BlockLoadedFn block_loaded_;
+  BlockUnloadingFn block_unloading_;
   std::unordered_map<Pos, std::unique_ptr<MapBlock>, PosHasher> blocks_;
   std::unordered_map<Pos, double, PosHasher> last_used_;
   std::unordered_set<Pos, PosHasher> active_blocks_;
@@ -262,7 +270,6 @@ private:
   NodeRules rules_;
   FallingHandler falling_handler_;
   ItemDropper item_dropper_;
-  std::vector<std::pair<Vec3d, ItemStack>> recorded_drops_;
   ProtectionHandler protection_;
   std::function<void(const Pos&, const std::string&)> violation_;
 };

@@ -7,7 +7,7 @@
 #include "engine/core/settings.h"
 #include "engine/objects/falling_node.h"
 #include "engine/objects/item_entity.h"
-#include "engine/objects/punch_damage.h"
+#include "engine/content/digging.h"
 
 namespace vk {
 
@@ -129,7 +129,7 @@ void ObjectManager::set_hp(ObjectRef& object, int hp, ObjectRef* cause) {
 void ObjectManager::punch(ObjectRef& target, ObjectRef* puncher, double time_from_last_punch,
                           const ToolCapabilities* caps, std::optional<Vec3d> dir) {
   if (target.removed()) return;
-  int damage = caps ? punch_damage(target.armor_groups(), *caps, time_from_last_punch) : 0;
+  int damage = caps ? hit_params(target.armor_groups(), *caps, time_from_last_punch).hp : 0;
   if (target.is_player()) {
     if (player_punch_) player_punch_(target, puncher, time_from_last_punch, caps, dir, damage);
     else if (damage > 0) target.store_hp(std::max(0, target.hp() - damage));

@@ -40,6 +40,7 @@ Engine::Engine(EngineOptions options)
   seed_random(options);
   storage_ = std::make_unique<WorldStorage>(map_database_path(world_dir_), items, log);
   world.use_block_store(storage_->blocks());
+  wire_services();
   register_server_commands(*this);
   register_item_commands(*this);
   items.set_module_source([this] { return modules.current(); });
@@ -79,6 +80,7 @@ void Engine::start(const std::vector<ModuleDef>& list, const std::vector<LoadOrd
     throw ModuleLoadError(msg);
   }
   modules.load_all(list, *api_);
+  start_map_generator();
   modules.run_mods_loaded();
 }
 

@@ -96,12 +96,15 @@ public:
 
 private:
   void seed_random(const EngineOptions& options);
+  void wire_services();
+  void start_map_generator();
 
   std::string world_dir_;
   bool world_created_ = false;
   bool quit_requested_ = false;
   std::unique_ptr<Api> api_;
   std::unique_ptr<WorldStorage> storage_;
+  std::unique_ptr<NodeQuery> node_query_;
 };
 
 } // namespace vk

@@ -343,6 +343,7 @@ Doc* find_doc(Api& api) { return api.modules().table<Doc>("doc"); }
 void load_doc(Api& api) {
   Doc& doc = api.modules().set_table("doc", std::make_shared<Doc>(api));
   doc.load_from_file();
+  connect_doc_to_engine(api, doc);
   api.server().register_on_shutdown([&doc] {
     doc.api().log().action("[doc] Server shuts down. Player data is about to be saved.");
     doc.save_to_file();

@@ -252,6 +252,9 @@ struct DocPrivilege {
 std::vector<DocChatCommand> doc_chat_commands(Doc& doc);
 DocPrivilege doc_reveal_privilege();
 
+// Wires the framework to the engine's players, forms, chat and sounds.
+void connect_doc_to_engine(Api& api, Doc& doc);
+
 // The framework's table, or nullptr when the module is absent.
 Doc* find_doc(Api& api);
 void load_doc(Api& api);

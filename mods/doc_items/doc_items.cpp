@@ -6,6 +6,8 @@
 #include "engine/core/settings.h"
 #include "engine/core/translate.h"
 #include "engine/modules/modules.h"
+#include "engine/players/player.h"
+#include "engine/players/player_manager.h"
 #include "engine/server/api.h"
 #include "engine/server/server.h"
 #include "mods/doc/doc.h"
@@ -106,6 +108,7 @@ void load_doc_items(Api& api) {
   DocItems& items = doc->sub.set("items", std::make_shared<DocItems>(api, *doc));
   api.modules().register_on_mods_loaded([&items] { items.build_entries(); });
   api.server().register_step([&items](double dtime) { items.step(dtime); });
+  api.players().register_on_joinplayer([&items](Player& p) { items.on_join(p.player_name()); });
 }
 
 } // namespace vk

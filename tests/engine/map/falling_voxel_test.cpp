@@ -31,6 +31,8 @@ protected:
 } // namespace
 
 TEST_F(FallingTest, UnsupportedFallingNodeLandsWithItsMetadataAndConstruct) {
+  // The map's own landing, without the falling-block entity the engine wires in.
+  world.set_falling_handler([this](const Pos& from, const Node& n, const NodeMeta& m) { world.land_falling_node(from, n, m); });
   world.set_node({4, 1, 4}, Node{"t:glass"});
   world.set_node({4, 8, 4}, Node{"t:sand"});
   world.set_node({4, 9, 4}, Node{"t:sand"});
@@ -56,6 +58,8 @@ TEST_F(FallingTest, UnsupportedFallingNodeLandsWithItsMetadataAndConstruct) {
 }
 
 TEST_F(FallingTest, AttachedNodesDropWhenTheirSupportGoes) {
+  std::vector<std::pair<Vec3d, ItemStack>> drops;
+  world.set_item_dropper([&](const Vec3d& pos, const ItemStack& stack) { drops.emplace_back(pos, stack); });
   world.set_node({2, 1, 2}, Node{"t:dirt"});
   world.set_node({2, 2, 2}, Node{"t:sapling"});
   world.set_node({5, 3, 5}, Node{"t:stone"});
@@ -70,9 +74,9 @@ TEST_F(FallingTest, AttachedNodesDropWhenTheirSupportGoes) {
   world.check_for_falling({5, 3, 5});
   EXPECT_EQ(name_at({2, 2, 2}), "air");
   EXPECT_EQ(name_at({4, 3, 5}), "air");
-  ASSERT_EQ(world.recorded_drops().size(), 2u);
-  EXPECT_EQ(world.recorded_drops()[0].second.to_string(), "t:sapling");
-  EXPECT_EQ(world.recorded_drops()[1].second.to_string(), "t:dirt 2");
+  ASSERT_EQ(drops.size(), 2u);
+  EXPECT_EQ(drops[0].second.to_string(), "t:sapling");
+  EXPECT_EQ(drops[1].second.to_string(), "t:dirt 2");
 }
 
 TEST_F(MapTest, VoxelBufferReadsGeneratesAndWritesWithoutOperations) {

@@ -1,0 +1,86 @@
+// Connects the engine's services to one another: the map, the objects, the
+// players and the forms each reach the others only through these seams.
+#include "engine/content/inventory_ops.h"
+#include "engine/mapgen/generator_base.h"
+#include "engine/objects/falling_node.h"
+#include "engine/objects/item_entity.h"
+#include "engine/players/player.h"
+#include "engine/server/engine.h"
+
+namespace vk {
+
+namespace {
+
+// The definition of the node in a loaded cell, nullptr where nothing is loaded.
+const ItemDef* loaded_node_def(const World& world, const ItemRegistry& items, const Pos& p) {
+  content_t c = world.get_content(p);
+  return c == CONTENT_IGNORE ? nullptr : &items.node_def(c);
+}
+
+} // namespace
+
+void Engine::wire_services() {
+  node_query_ = std::make_unique<FunctionNodeQuery>(
+      [this](const Pos& p) { return loaded_node_def(world, items, p); });
+  entities.set_node_query(node_query_.get());
+  players.set_node_lookup([this](Pos p) { return loaded_node_def(world, items, p); });
+
+  world.set_active_positions_source([this] {
+    std::vector<Vec3d> out;
+    for (const auto& p : players.connected()) out.push_back(p->pos());
+    return out;
+  });
+  world.set_item_dropper([this](const Vec3d& pos, const ItemStack& stack) { add_item(entities, pos, stack); });
+  world.set_falling_handler([this](const Pos& from, const Node& node, const NodeMeta& meta) {
+    add_falling_node(entities, from, node, meta);
+  });
+  entities.set_node_placer([this](const Pos& pos, const Node& node, const NodeMeta& meta) {
+    if (!world.set_node(pos, node)) return false;
+    if (!meta.empty())
+      if (NodeMeta* m = world.meta_for_write(pos)) *m = meta;
+    return true;
+  });
+  entities.set_item_collector([this](ObjectRef& player, const ItemStack& stack) {
+    auto* p = dynamic_cast<Player*>(&player);
+    InventoryList* main = p ? p->inventory().list("main") : nullptr;
+    return main ? add_item(*main, stack, items) : stack;
+  });
+  entities.set_player_punch_handler([this](ObjectRef& target, ObjectRef* puncher, double tflp,
+                                           const ToolCapabilities* caps, std::optional<Vec3d> dir, int damage) {
+    if (auto* p = dynamic_cast<Player*>(&target))
+      players.punch(*p, puncher, tflp, caps ? *caps : ToolCapabilities{}, dir.value_or(Vec3d{}));
+    else
+      target.store_hp(std::max(0, target.hp() - damage));
+  });
+
+  // Entities live in their map block while it is unloaded and at shutdown.
+  world.set_block_object_hooks(
+      [this](MapBlock& block, double inactive) { block.objects = entities.restore_objects(block.objects, inactive); },
+      [this](MapBlock& block) {
+        auto saved = entities.save_objects_in_block(block.blockpos, true);
+        if (saved.empty()) return;
+        block.objects.insert(block.objects.end(), saved.begin(), saved.end());
+        block.modified = true;
+      });
+  server.register_on_shutdown([this] {
+    for (const Pos& bp : entities.blocks_with_entities()) {
+      MapBlock* block = world.load_block(bp);
+      if (!block) continue;
+      auto saved = entities.save_objects_in_block(bp, false);
+      block->objects.insert(block->objects.end(), saved.begin(), saved.end());
+      block->modified = true;
+    }
+  });
+  players.register_on_leaveplayer([this](Player& p, bool) { entities.detach_all(p); });
+
+  forms.set_node_form_handler([this](Player& p, Pos pos, const std::string& formname, const FormFields& fields) {
+    const ItemDef& def = world.def_at(pos);
+    if (!def.on_receive_fields) return false;
+    def.on_receive_fields(pos, formname, fields, &p);
+    return true;
+  });
+}
+
+void Engine::start_map_generator() { world.set_chunk_generator(mapgen.make_generator()); }
+
+} // namespace vk
