@@ -27,7 +27,8 @@ TEST(FormText, EscapingProtectsTheFormLanguage) {
 }
 
 struct FormsFixture : ::testing::Test {
-  TestServer s;
+  // No game modules: their HUD bars and HUD flags are not what these tests look at.
+  TestServer s{{.modules = std::vector<std::string>{}}};
   Forms& forms = s.engine().forms;
   PlayerPtr alice = s.engine().players.join("alice");
 };
@@ -128,7 +129,7 @@ namespace vk {
 namespace {
 
 TEST(PlayerView, HotbarSkyCloudsAndLightOverrideAreRecordedAndReported) {
-  test::TestServer s;
+  test::TestServer s({.modules = std::vector<std::string>{}});
   auto p = s.engine().players.join("alice");
   p->set_hotbar_size(9);
   EXPECT_TRUE(p->set_wield_index(8));
