@@ -264,9 +264,12 @@ bool Hb::unhide_hudbar(ObjectRef* obj, const std::string& identifier) {
 }
 
 std::optional<HudBarState> Hb::get_hudbar_state(ObjectRef* obj, const std::string& identifier) const {
-  auto t = const_cast<Hb*>(this)->available(obj, identifier);
-  if (!t) return std::nullopt;
-  return *t->state;
+  Player* player = as_player(obj);
+  const HudBar* bar = get_hudtable(identifier);
+  if (!player || !bar || !bar->hudids.count(player->player_name())) return std::nullopt;
+  auto state = bar->hudstate.find(player->player_name());
+  if (state == bar->hudstate.end()) return std::nullopt;
+  return state->second;
 }
 
 std::vector<std::string> Hb::get_hudbar_identifiers() const {

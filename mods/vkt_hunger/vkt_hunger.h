@@ -1,8 +1,6 @@
 #pragma once
 // Hunger, saturation, exhaustion and poison, and the eating routine that
 // every food of the game ends in. Needs hudbars loaded before it.
-#include <string>
-
 namespace vk {
 
 class Api;
