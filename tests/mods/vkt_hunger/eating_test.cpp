@@ -2,6 +2,7 @@
 
 #include "engine/map/world.h"
 #include "hunger_fixture.h"
+#include "mods/doc/doc.h"
 
 using namespace vk;
 
@@ -164,4 +165,16 @@ TEST_F(EatingWithoutDamage, AnyFoodAfterTheGateAndNoMetadataChange) {
   EXPECT_EQ(use(*p, ItemStack("food:bread", 2)).count(), 2); // gate
   wall += 2;
   EXPECT_EQ(use(*p, ItemStack("food:bread", 2)).count(), 1);
+}
+
+class EatingWithHelp : public test::HungerFixture {};
+
+TEST_F(EatingWithHelp, TheHelpRevealsTheEatenItemAndItsReplacement) {
+  start({}, true);
+  Doc* doc = find_doc(ts->api());
+  auto p = join("ann");
+  hunger->set_hunger(p.get(), 5);
+  EXPECT_FALSE(doc->entry_revealed("ann", "craftitems", "food:bowl"));
+  use(*p, ItemStack("food:soup"));
+  EXPECT_TRUE(doc->entry_revealed("ann", "craftitems", "food:bowl"));
 }

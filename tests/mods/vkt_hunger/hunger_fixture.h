@@ -23,10 +23,12 @@ protected:
   Hb* hb = nullptr;
   double wall = 1.8e9;
 
-  void start(std::vector<std::pair<std::string, std::string>> settings = {}) {
+  void start(std::vector<std::pair<std::string, std::string>> settings = {}, bool with_help = false) {
     ts = std::make_unique<TestServer>(TestServerOptions{.settings = std::move(settings), .start = false});
     ts->engine().clock.set_wall_source([this] { return wall; });
-    auto list = select_modules({"hudbars", "vkt_hunger"});
+    std::vector<std::string> modules{"hudbars", "vkt_hunger"};
+    if (with_help) modules.insert(modules.end(), {"doc", "doc_items"});
+    auto list = select_modules(modules);
     list.push_back({"food", register_foods});
     ts->engine().start(list, load_order_rules());
     hunger = find_vkt_hunger(ts->api());
@@ -64,6 +66,8 @@ protected:
     food(":vkt_mobitems:rotten_flesh", 4);
     ItemDef bowl;
     bowl.name = "food:bowl";
+    bowl.description = "Bowl";
+    bowl.custom = {{"_doc_items_hidden", true}}; // shown in the help once revealed
     api.items().register_craftitem(bowl);
     ItemDef chest;
     chest.name = "food:chest";
