@@ -22,8 +22,9 @@ double breath_shown(const Player& p) { return std::min<double>(p.breath(), kBrea
 bool damage_enabled(Api& api) { return api.settings().get_bool("enable_damage", true); }
 
 void Hb::update_builtin_bars(ObjectRef* obj) {
-  if (!obj || obj->removed() || !obj->is_player()) return;
-  auto& p = static_cast<Player&>(*obj);
+  Player* player = as_player(obj);
+  if (!player) return;
+  Player& p = *player;
   if (damage_enabled(api_)) {
     if (settings.forceload_default_hudbars) unhide_hudbar(&p, "health");
     if (p.breath() == kFullBreath && settings.autohide_breath) {

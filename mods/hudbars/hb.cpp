@@ -17,11 +17,6 @@ constexpr int kBackgroundIcons = 20;
 Json scale_json(double s) { return Json{{"x", s}, {"y", s}}; }
 Vec2d vec(const HbVec2& v) { return {v.x, v.y}; }
 
-Player* as_player(ObjectRef* obj) {
-  if (!obj || obj->removed() || !obj->is_player()) return nullptr;
-  return static_cast<Player*>(obj);
-}
-
 HudDef statbar(const HudBar& bar, const std::string& texture, int count, bool icon_size_24) {
   HudDef d;
   d.type = "statbar";
@@ -47,6 +42,11 @@ HudDef image(const HudBar& bar, const std::string& texture, double scale, Vec2d 
 }
 
 } // namespace
+
+Player* as_player(ObjectRef* obj) {
+  if (!obj || obj->removed() || !obj->is_player()) return nullptr;
+  return static_cast<Player*>(obj);
+}
 
 Hb::Hb(Api& api, HbSettings s) : settings(std::move(s)), api_(api) {}
 

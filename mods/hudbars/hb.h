@@ -107,4 +107,8 @@ private:
 // The table, or nullptr when the module is absent.
 Hb* find_hb(Api& api);
 
+// The player behind a player argument; nullptr for a missing player (none,
+// removed, or an object that is not a player).
+Player* as_player(ObjectRef* obj);
+
 } // namespace vk

@@ -33,8 +33,9 @@ int64_t VktHunger::wall_second() const { return static_cast<int64_t>(std::floor(
 
 ItemStack VktHunger::eating_routine(std::optional<double> hp_change, const std::string& replace_with,
                                     ItemStack stack, ObjectRef* user, const PointedThing& pointed) {
-  if (!user || user->removed() || !user->is_player()) return stack;
-  auto& player = static_cast<Player&>(*user);
+  Player* eater = as_player(user);
+  if (!eater) return stack;
+  Player& player = *eater;
 
   if (pointed.type == PointedThing::Type::node && !player.controls().sneak) {
     if (auto node = api_.world().get_node_or_nothing(pointed.under)) {
@@ -117,8 +118,9 @@ void VktHunger::meal_effects(Player& player, const ItemStack& stack, double poin
 }
 
 ItemStack VktHunger::meal(const FoodRecord& food, ItemStack stack, ObjectRef* user) {
-  if (!user || user->removed() || !user->is_player()) return stack;
-  auto& player = static_cast<Player&>(*user);
+  Player* eater = as_player(user);
+  if (!eater) return stack;
+  Player& player = *eater;
   bool is_creative = creative();
   ItemStack eaten = stack;
   if (!is_creative) stack.take(1);

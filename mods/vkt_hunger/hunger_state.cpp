@@ -11,15 +11,6 @@
 
 namespace vk {
 
-namespace {
-
-Player* as_player(ObjectRef* obj) {
-  if (!obj || obj->removed() || !obj->is_player()) return nullptr;
-  return static_cast<Player*>(obj);
-}
-
-} // namespace
-
 VktHunger::VktHunger(Api& api, Hb* hb, bool active_, bool debug_)
     : active(active_), debug(debug_), api_(api), hb_(hb),
       random_(static_cast<uint64_t>(api.clock().wall_time())) {}

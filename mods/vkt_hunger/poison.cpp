@@ -12,11 +12,6 @@ namespace vk {
 
 namespace {
 
-Player* as_player(ObjectRef* obj) {
-  if (!obj || obj->removed() || !obj->is_player()) return nullptr;
-  return static_cast<Player*>(obj);
-}
-
 HudBarChange images(const std::string& icon, const std::string& bar) {
   HudBarChange c;
   c.icon = icon;
