@@ -278,3 +278,21 @@ TEST_F(HudbarsFixture, RespawnShowsHealthAndHidesBreath) {
   EXPECT_TRUE(hb->get_hudbar_state(p.get(), "breath")->hidden);
   EXPECT_EQ(hb->get_hudbar_state(p.get(), "health")->value, 20);
 }
+
+TEST_F(HudbarsFixture, RefreshWritesOnlyWhatChanged) {
+  start();
+  auto p = join("ann");
+  ts->step(0.5);
+  auto hud_changes = [&] {
+    int n = 0;
+    for (const auto& e : ts->events)
+      if (e.value("event", "") == "hud_change") ++n;
+    return n;
+  };
+  ts->events.clear();
+  ts->step(2);
+  EXPECT_EQ(hud_changes(), 0);
+  ts->api().players().set_hp(*p, 19);
+  ts->step(1);
+  EXPECT_EQ(hud_changes(), 1); // the health bar's count, once
+}
