@@ -8,9 +8,11 @@
 #include "mods/doc_items/doc_items.h"
 #include "mods/default/default.h"
 #include "mods/stairs/stairs.h"
+#include "mods/hudbars/hudbars.h"
 #include "mods/vkt_autogroup/vkt_autogroup.h"
 #include "mods/vkt_init/vkt_init.h"
 #include "mods/vkt_sounds/vkt_sounds.h"
+#include "mods/vkt_hunger/vkt_hunger.h"
 #include "mods/vkt_worlds/vkt_worlds.h"
 
 namespace vk {
@@ -26,6 +28,8 @@ const std::vector<ModuleDef>& all_modules() {
       {"doc", load_doc},
       {"doc_items", load_doc_items},
       {"stairs", load_stairs},
+      {"hudbars", load_hudbars},
+      {"vkt_hunger", load_vkt_hunger},
       // Keep last: its one pass only sees the nodes registered before it.
       {"vkt_autogroup", load_vkt_autogroup},
   };

@@ -21,6 +21,7 @@ PlayerManager& Api::players() { return engine_.players; }
 Chat& Api::chat() { return engine_.chat; }
 Forms& Api::forms() { return engine_.forms; }
 Effects& Api::effects() { return engine_.effects; }
+Eating& Api::eating() { return engine_.eating; }
 ObjectManager& Api::objects() { return engine_.entities; }
 World& Api::world() { return engine_.world; }
 Mapgen& Api::mapgen() { return engine_.mapgen; }

@@ -22,6 +22,7 @@ class PlayerManager;
 class Chat;
 class Forms;
 class Effects;
+class Eating;
 class ObjectManager;
 class World;
 class Mapgen;
@@ -47,6 +48,8 @@ public:
   Chat& chat();
   Forms& forms();
   Effects& effects();
+  // The eat-handler factory, the game's eating routine and the eat callbacks.
+  Eating& eating();
   ObjectManager& objects();
   World& world();
   Mapgen& mapgen();

@@ -16,6 +16,7 @@
 #include "engine/objects/object_table.h"
 #include "engine/forms/forms.h"
 #include "engine/players/chat.h"
+#include "engine/players/eating.h"
 #include "engine/players/effects.h"
 #include "engine/players/player_manager.h"
 #include "engine/core/clock.h"
@@ -85,6 +86,7 @@ public:
   Chat chat;
   Forms forms;
   Effects effects;
+  Eating eating{players};
   ObjectManager entities{objects, items, settings, random, log};
   World world;
   Mapgen mapgen{settings, items, log};

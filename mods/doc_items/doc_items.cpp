@@ -6,6 +6,7 @@
 #include "engine/core/settings.h"
 #include "engine/core/translate.h"
 #include "engine/modules/modules.h"
+#include "engine/players/eating.h"
 #include "engine/players/player.h"
 #include "engine/players/player_manager.h"
 #include "engine/server/api.h"
@@ -109,6 +110,11 @@ void load_doc_items(Api& api) {
   api.modules().register_on_mods_loaded([&items] { items.build_entries(); });
   api.server().register_step([&items](double dtime) { items.step(dtime); });
   api.players().register_on_joinplayer([&items](Player& p) { items.on_join(p.player_name()); });
+  api.eating().register_on_item_eat([&items](std::optional<double>, const std::string& replace_with,
+                                             const ItemStack& stack_after, ObjectRef* user, const PointedThing&) {
+    if (user && user->is_player()) items.on_item_eat(user->player_name(), &stack_after, replace_with);
+    return std::optional<ItemStack>{};
+  });
 }
 
 } // namespace vk

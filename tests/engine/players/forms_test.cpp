@@ -27,7 +27,8 @@ TEST(FormText, EscapingProtectsTheFormLanguage) {
 }
 
 struct FormsFixture : ::testing::Test {
-  TestServer s;
+  // No game modules: their HUD bars and HUD flags are not what these tests look at.
+  TestServer s{{.modules = std::vector<std::string>{}}};
   Forms& forms = s.engine().forms;
   PlayerPtr alice = s.engine().players.join("alice");
 };

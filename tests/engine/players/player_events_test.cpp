@@ -141,7 +141,7 @@ TEST(PlayerEvents, PunchDamageFromToolCapabilitiesAndHandledPunch) {
 }
 
 TEST(PlayerEvents, NodeDamageDrowningAndBreathRefill) {
-  TestServer s;
+  TestServer s({.modules = std::vector<std::string>{}}); // no hunger regeneration
   auto& e = s.engine();
   ItemDef lava;
   lava.name = "test:lava";
