@@ -6,8 +6,10 @@
 #include "mods/doc/doc.h"
 #include "mods/doc_items/doc_items.h"
 #include "mods/vkt_autogroup/vkt_autogroup.h"
+#include "mods/vkt_core/vkt_core.h"
 #include "mods/vkt_init/vkt_init.h"
 #include "mods/vkt_sounds/vkt_sounds.h"
+#include "mods/vkt_util/vkt_util.h"
 #include "mods/vkt_worlds/vkt_worlds.h"
 
 namespace vk {
@@ -19,6 +21,8 @@ const std::vector<ModuleDef>& all_modules() {
       {"vkt_sounds", load_vkt_sounds},
       {"doc", load_doc},
       {"doc_items", load_doc_items},
+      {"vkt_util", load_vkt_util},
+      {"vkt_core", load_vkt_core},
       // Keep last: its one pass only sees the nodes registered before it.
       {"vkt_autogroup", load_vkt_autogroup},
   };

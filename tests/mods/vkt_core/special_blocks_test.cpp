@@ -1,0 +1,110 @@
+#include "core_fixture.h"
+#include "engine/players/chat.h"
+
+using namespace vk;
+
+namespace {
+
+class SpecialBlocks : public test::CoreTest {};
+
+} // namespace
+
+TEST_F(SpecialBlocks, RedstoneOreLightsWhenTouchedAndGoesDarkAfterItsTimer) {
+  join();
+  const Pos ore{0, 0, 0};
+  set(ore, "vkt_core:stone_with_redstone");
+  def("vkt_core:stone_with_redstone").on_punch(ore, world().get_node(ore), nullptr, PointedThing::node(ore, {0, 1, 0}));
+  EXPECT_EQ(name_at(ore), "vkt_core:stone_with_redstone_lit");
+  ts.step(60);
+  // Walking over it restarts the countdown.
+  def("vkt_core:stone_with_redstone_lit").on_walk_over(ore, world().get_node(ore), nullptr);
+  ts.step(60);
+  EXPECT_EQ(name_at(ore), "vkt_core:stone_with_redstone_lit");
+  ts.step(10);
+  EXPECT_EQ(name_at(ore), "vkt_core:stone_with_redstone");
+}
+
+TEST_F(SpecialBlocks, FrostedIceAgesAndMeltsIntoWater) {
+  join();
+  set({0, 0, 0}, "stand_in:lamp");
+  set({1, 0, 0}, "vkt_core:frosted_ice_0");
+  ts.step(1.6);
+  EXPECT_EQ(name_at({1, 0, 0}), "vkt_core:frosted_ice_1"); // bright and alone: ages at each tick
+  ts.step(6);
+  EXPECT_EQ(name_at({1, 0, 0}), "vkt_core:water_source");
+}
+
+TEST_F(SpecialBlocks, MeltingAgeThreeAgesItsNeighboursOnce) {
+  set({0, 0, 0}, "vkt_core:frosted_ice_3");
+  set({1, 0, 0}, "vkt_core:frosted_ice_0");
+  set({0, 1, 0}, "vkt_core:frosted_ice_3");
+  set({5, 0, 0}, "vkt_core:frosted_ice_0");
+  std::vector<Pos> cube{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+  core->increase_age({0, 0, 0}, cube, true);
+  EXPECT_EQ(name_at({0, 0, 0}), "vkt_core:water_source");
+  EXPECT_EQ(name_at({1, 0, 0}), "vkt_core:frosted_ice_1");
+  EXPECT_EQ(name_at({0, 1, 0}), "vkt_core:water_source");
+  EXPECT_EQ(name_at({5, 0, 0}), "vkt_core:frosted_ice_0");
+
+  const Pos nether{0, -29000, 0};
+  world().emerge_area(nether, nether);
+  set(nether, "vkt_core:frosted_ice_3");
+  core->increase_age(nether, {nether}, true);
+  EXPECT_EQ(name_at(nether), "air");
+}
+
+TEST_F(SpecialBlocks, DugIceLeavesWaterOnlyAboveSomething) {
+  auto dig_ice = [&](const Pos& p) {
+    world().remove_node(p);
+    def("vkt_core:ice").after_dig_node(p, Node{"vkt_core:ice"}, NodeMeta{}, nullptr);
+  };
+  set({0, 0, 0}, "vkt_core:dirt");
+  set({0, 1, 0}, "vkt_core:ice");
+  dig_ice({0, 1, 0});
+  EXPECT_EQ(name_at({0, 1, 0}), "vkt_core:water_source");
+  set({3, 5, 0}, "vkt_core:ice");
+  dig_ice({3, 5, 0});
+  EXPECT_EQ(name_at({3, 5, 0}), "air");
+  set({4, 0, 0}, "vkt_core:void");
+  set({4, 1, 0}, "vkt_core:ice");
+  dig_ice({4, 1, 0});
+  EXPECT_EQ(name_at({4, 1, 0}), "air");
+}
+
+TEST_F(SpecialBlocks, BedrockSurvivesBlastsAndIgnitesOnlyOnTopInTheEnd) {
+  EXPECT_TRUE(def("vkt_core:bedrock").on_blast({0, 0, 0}, 10).empty());
+  EXPECT_TRUE(def("vkt_core:barrier").on_blast({0, 0, 0}, 10).empty());
+  set({0, 0, 0}, "vkt_core:bedrock");
+  // Outside the End the igniter goes on with its own fire.
+  EXPECT_FALSE(def("vkt_core:bedrock").on_ignite(nullptr, PointedThing::node({0, 0, 0}, {0, 1, 0})));
+}
+
+TEST_F(SpecialBlocks, BarrierNeedsMaphackAndLayerNodesRefusePlacement) {
+  Player& p = join();
+  set({0, 0, 0}, "vkt_core:stone");
+  const PointedThing pt = PointedThing::node({0, 0, 0}, {0, 1, 0});
+  ItemStack left = def("vkt_core:barrier").on_place(ItemStack("vkt_core:barrier", 2), &p, pt);
+  EXPECT_EQ(left.count(), 2);
+  EXPECT_EQ(name_at({0, 1, 0}), "air");
+  p.set_privileges({"maphack"});
+  left = def("vkt_core:barrier").on_place(ItemStack("vkt_core:barrier", 2), &p, pt);
+  EXPECT_EQ(left.count(), 1);
+  EXPECT_EQ(name_at({0, 1, 0}), "vkt_core:barrier");
+  for (const char* name : {"vkt_core:realm_barrier", "vkt_core:void"}) {
+    left = def(name).on_place(ItemStack(name, 1), &p, PointedThing::node({0, 0, 0}, {1, 0, 0}));
+    EXPECT_EQ(left.count(), 1) << name;
+    EXPECT_EQ(name_at({1, 0, 0}), "air") << name;
+  }
+}
+
+TEST_F(SpecialBlocks, BoneBlockLiesAlongTheClickedAxis) {
+  Player& p = join();
+  set({0, 0, 0}, "vkt_core:stone");
+  ItemStack left = def("vkt_core:bone_block").on_place(ItemStack("vkt_core:bone_block", 3), &p,
+                                                       PointedThing::node({0, 0, 0}, {1, 0, 0}));
+  EXPECT_EQ(left.count(), 2);
+  EXPECT_EQ(world().get_node({1, 0, 0}).param2, 12);
+  def("vkt_core:bone_block").on_place(ItemStack("vkt_core:bone_block"), &p, PointedThing::node({0, 0, 0}, {0, 1, 0}));
+  EXPECT_EQ(name_at({0, 1, 0}), "vkt_core:bone_block");
+  EXPECT_EQ(world().get_node({0, 1, 0}).param2, 0);
+}
