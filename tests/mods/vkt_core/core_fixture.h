@@ -53,6 +53,13 @@ inline void register_stand_ins(Api& api) {
   short_leaves.groups = {{"leafdecay", 3}, {"leaves", 1}};
   items.register_node(short_leaves);
 
+  ItemDef fire;
+  fire.type = ItemType::node;
+  fire.name = "vkt_fire:eternal_fire";
+  fire.walkable = false;
+  fire.buildable_to = true;
+  items.register_node(fire);
+
   ItemDef lamp;
   lamp.type = ItemType::node;
   lamp.name = "stand_in:lamp";

@@ -1,5 +1,5 @@
 #include "core_fixture.h"
-#include "engine/players/chat.h"
+#include "engine/core/settings.h"
 
 using namespace vk;
 
@@ -75,8 +75,29 @@ TEST_F(SpecialBlocks, BedrockSurvivesBlastsAndIgnitesOnlyOnTopInTheEnd) {
   EXPECT_TRUE(def("vkt_core:bedrock").on_blast({0, 0, 0}, 10).empty());
   EXPECT_TRUE(def("vkt_core:barrier").on_blast({0, 0, 0}, 10).empty());
   set({0, 0, 0}, "vkt_core:bedrock");
+  const ItemDef& bedrock = def("vkt_core:bedrock");
   // Outside the End the igniter goes on with its own fire.
-  EXPECT_FALSE(def("vkt_core:bedrock").on_ignite(nullptr, PointedThing::node({0, 0, 0}, {0, 1, 0})));
+  EXPECT_FALSE(bedrock.on_ignite(nullptr, PointedThing::node({0, 0, 0}, {0, 1, 0})));
+
+  const Pos end{0, -27000, 0}, top = end + Pos{0, 1, 0};
+  world().emerge_area(end - Pos{1, 1, 1}, end + Pos{1, 2, 1});
+  set(end, "vkt_core:bedrock");
+  EXPECT_FALSE(bedrock.on_ignite(nullptr, PointedThing::node(end, end + Pos{1, 0, 0}))); // a side face
+  EXPECT_EQ(name_at(top), "air");
+  EXPECT_TRUE(bedrock.on_ignite(nullptr, PointedThing::node(end, top)));
+  EXPECT_EQ(name_at(top), "vkt_fire:eternal_fire");
+  // Removing the bedrock puts the eternal fire out.
+  world().remove_node(end);
+  EXPECT_EQ(name_at(top), "air");
+
+  // A protected flame cell is reported and left to the igniter.
+  set(end, "vkt_core:bedrock");
+  std::vector<Pos> reported;
+  world().set_protection_handler([](const Pos&, const std::string&) { return true; });
+  world().set_protection_reporter([&](const Pos& p, const std::string&) { reported.push_back(p); });
+  EXPECT_FALSE(bedrock.on_ignite(nullptr, PointedThing::node(end, top)));
+  EXPECT_EQ(reported, std::vector<Pos>{top});
+  EXPECT_EQ(name_at(top), "air");
 }
 
 TEST_F(SpecialBlocks, BarrierNeedsMaphackAndLayerNodesRefusePlacement) {
@@ -107,4 +128,24 @@ TEST_F(SpecialBlocks, BoneBlockLiesAlongTheClickedAxis) {
   def("vkt_core:bone_block").on_place(ItemStack("vkt_core:bone_block"), &p, PointedThing::node({0, 0, 0}, {0, 1, 0}));
   EXPECT_EQ(name_at({0, 1, 0}), "vkt_core:bone_block");
   EXPECT_EQ(world().get_node({0, 1, 0}).param2, 0);
+  // Sneaking lays it down on a floor, along the direction the player looks.
+  PlayerControls sneak;
+  sneak.sneak = true;
+  p.set_controls(sneak);
+  p.set_look(0, 0); // along +z
+  set({5, 0, 0}, "vkt_core:stone");
+  def("vkt_core:bone_block").on_place(ItemStack("vkt_core:bone_block"), &p, PointedThing::node({5, 0, 0}, {5, 1, 0}));
+  EXPECT_EQ(world().get_node({5, 1, 0}).param2, 6);
+}
+
+TEST_F(SpecialBlocks, CreativeModeKeepsPlacedItems) {
+  ts.api().settings().set("creative_mode", "true");
+  Player& p = join();
+  set({0, 0, 0}, "vkt_core:stone");
+  ItemStack left = def("vkt_core:bone_block").on_place(ItemStack("vkt_core:bone_block"), &p,
+                                                       PointedThing::node({0, 0, 0}, {0, 1, 0}));
+  EXPECT_EQ(left.count(), 1);
+  left = def("vkt_core:snow").on_place(ItemStack("vkt_core:snow"), &p, PointedThing::node({0, 1, 0}, {0, 2, 0}));
+  EXPECT_EQ(left.count(), 1);
+  EXPECT_EQ(name_at({0, 2, 0}), "vkt_core:snow");
 }
