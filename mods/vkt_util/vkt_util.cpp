@@ -7,6 +7,7 @@
 #include "engine/core/settings.h"
 #include "engine/map/world.h"
 #include "engine/modules/modules.h"
+#include "engine/players/effects.h"
 #include "engine/players/player.h"
 #include "engine/server/api.h"
 #include "mods/vkt_util/vkt_util_table.h"
@@ -126,6 +127,34 @@ ItemStack VktUtil::rotate_axis(ItemStack stack, ObjectRef* placer, const Pointed
   bool infinite = api_.settings().get_bool("creative_mode", false);
   rotate_axis_and_place(stack, placer, pointed, infinite, placer_sneaks(placer));
   return stack;
+}
+
+VktUtil::PlaceFn VktUtil::generate_on_place_plant_function(PlantCondition condition) {
+  return [this, condition = std::move(condition)](ItemStack stack, ObjectRef* placer, const PointedThing& pt) {
+    if (pt.type != PointedThing::Type::node) return stack;
+    World& world = api_.world();
+    const ItemRegistry& items = api_.items();
+    const Node under = world.get_node(pt.under);
+    const ItemDef* under_def = items.find(under.name);
+    if (placer && !placer_sneaks(placer) && under_def && under_def->on_rightclick)
+      return under_def->on_rightclick(pt.under, under, placer, stack, pt);
+    const ItemDef* front_def = items.find(world.get_node(pt.above).name);
+    if (!under_def || !front_def) return stack;
+    Pos place_at;
+    if (under_def->buildable_to)
+      place_at = pt.under;
+    else if (front_def->buildable_to)
+      place_at = pt.above;
+    else
+      return stack;
+    auto [allowed, param2] = condition(place_at, under, stack);
+    if (!allowed) return stack;
+    const ItemDef* item = items.find(stack.name());
+    NodePlacement placed = place_node(stack, placer, pt, param2.value_or(0));
+    if (placed.placed && item && !item->sound.place.empty())
+      api_.effects().sound_play(SoundSpec{item->sound.place.name, 1.0}, SoundParams{.pos = to_real(pt.above)});
+    return placed.stack;
+  };
 }
 
 void load_vkt_util(Api& api) { api.modules().set_table("vkt_util", std::make_shared<VktUtil>(api)); }

@@ -1,9 +1,12 @@
 #pragma once
 // The global table "vkt_util": axis placement for pillar-like nodes and the
 // plain node placement the extended family's place operations fall back on.
+#include <functional>
 #include <optional>
+#include <utility>
 
 #include "engine/content/item_stack.h"
+#include "engine/content/node.h"
 #include "engine/content/pointed_thing.h"
 
 namespace vk {
@@ -39,6 +42,15 @@ public:
   // The place operation of pillar-like nodes: creative from the setting
   // "creative_mode", inverted while sneaking; answers the stack it was given.
   ItemStack rotate_axis(ItemStack stack, ObjectRef* placer, const PointedThing& pointed);
+
+  // A plant's placement condition: given the placement cell, the pointed
+  // node and the stack, whether placing is allowed (only `true` allows) and
+  // optionally the placed node's parameter.
+  using PlantCondition =
+      std::function<std::pair<bool, std::optional<uint8_t>>(const Pos& place_at, const Node& pointed, const ItemStack&)>;
+  using PlaceFn = std::function<ItemStack(ItemStack, ObjectRef*, const PointedThing&)>;
+  // A place operation that places the plant only where the condition allows.
+  PlaceFn generate_on_place_plant_function(PlantCondition condition);
 
 private:
   bool plays_creative(const ObjectRef* placer) const;

@@ -1,5 +1,6 @@
 #include "core_fixture.h"
 #include "engine/core/settings.h"
+#include "mods/vkt_util/vkt_util_table.h"
 
 using namespace vk;
 
@@ -148,4 +149,20 @@ TEST_F(SpecialBlocks, CreativeModeKeepsPlacedItems) {
   left = def("vkt_core:snow").on_place(ItemStack("vkt_core:snow"), &p, PointedThing::node({0, 1, 0}, {0, 2, 0}));
   EXPECT_EQ(left.count(), 1);
   EXPECT_EQ(name_at({0, 2, 0}), "vkt_core:snow");
+}
+
+TEST_F(SpecialBlocks, PlantPlacementFollowsItsCondition) {
+  Player& p = join();
+  VktUtil* util = ts.api().modules().table<VktUtil>("vkt_util");
+  ASSERT_NE(util, nullptr);
+  auto on_sand = util->generate_on_place_plant_function([this](const Pos& at, const Node&, const ItemStack&) {
+    return std::pair<bool, std::optional<uint8_t>>{name_at(at - Pos{0, 1, 0}) == "vkt_core:sand", 3};
+  });
+  set({0, 0, 0}, "vkt_core:sand");
+  set({2, 0, 0}, "vkt_core:dirt");
+  EXPECT_EQ(on_sand(ItemStack("vkt_core:deadbush", 2), &p, PointedThing::node({2, 0, 0}, {2, 1, 0})).count(), 2);
+  EXPECT_EQ(name_at({2, 1, 0}), "air");
+  EXPECT_EQ(on_sand(ItemStack("vkt_core:deadbush", 2), &p, PointedThing::node({0, 0, 0}, {0, 1, 0})).count(), 1);
+  EXPECT_EQ(name_at({0, 1, 0}), "vkt_core:deadbush");
+  EXPECT_EQ(world().get_node({0, 1, 0}).param2, 3);
 }
