@@ -87,6 +87,8 @@ void ice(VktCore& core, ItemDef& def) {
 
 void frosted_ice(VktCore& core, ItemDef& def, int age) {
   translucent_glass(def);
+  // Hidden from the creative browser, age 0 still carries the one help entry of all ages.
+  if (age == 0) def.custom["_doc_items_create_entry"] = true;
   def.on_construct = [&core](Pos p) { core.api().world().start_timer(p, VktCore::kFrostedIceTick); };
   def.on_timer = [&core, age](Pos p, double) {
     World& world = core.api().world();

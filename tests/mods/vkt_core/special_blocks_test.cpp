@@ -166,3 +166,12 @@ TEST_F(SpecialBlocks, PlantPlacementFollowsItsCondition) {
   EXPECT_EQ(name_at({0, 1, 0}), "vkt_core:deadbush");
   EXPECT_EQ(world().get_node({0, 1, 0}).param2, 3);
 }
+
+TEST_F(SpecialBlocks, CobwebSlowsLikeALiquidButNeverFlows) {
+  join();
+  set({0, 5, 0}, "vkt_core:cobweb");
+  ts.step(5);
+  EXPECT_EQ(name_at({0, 5, 0}), "vkt_core:cobweb");
+  for (Pos d : {Pos{0, -1, 0}, Pos{1, 0, 0}, Pos{-1, 0, 0}, Pos{0, 0, 1}}) EXPECT_EQ(name_at(Pos{0, 5, 0} + d), "air");
+  EXPECT_TRUE(def("vkt_core:frosted_ice_0").field<bool>("_doc_items_create_entry", false));
+}
