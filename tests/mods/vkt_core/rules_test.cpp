@@ -154,3 +154,15 @@ TEST_F(Rules, OnlyOneLayerSnowAndIceMeltNearBrightLight) {
   EXPECT_EQ(name_at({1, 0, 1}), "air"); // ice leaves air, not water
   EXPECT_EQ(name_at({8, 0, 8}), "vkt_core:snow");
 }
+
+TEST_F(Rules, MeltingAndVineDecayRunAsPeriodicRules) {
+  join();
+  set({0, 0, 0}, "stand_in:lamp");
+  set({2, 0, 0}, "vkt_core:snow");
+  set({0, 0, 2}, "vkt_core:snow_2");
+  set({4, 4, 4}, "vkt_core:vine", kWallPlusX); // nothing to hang on
+  ts.step(800, 0.5);
+  EXPECT_EQ(name_at({2, 0, 0}), "air");
+  EXPECT_EQ(name_at({0, 0, 2}), "vkt_core:snow_2");
+  EXPECT_EQ(name_at({4, 4, 4}), "air");
+}
