@@ -10,9 +10,11 @@
 #include "mods/stairs/stairs.h"
 #include "mods/hudbars/hudbars.h"
 #include "mods/vkt_autogroup/vkt_autogroup.h"
+#include "mods/vkt_core/vkt_core.h"
 #include "mods/vkt_init/vkt_init.h"
 #include "mods/vkt_sounds/vkt_sounds.h"
 #include "mods/vkt_hunger/vkt_hunger.h"
+#include "mods/vkt_util/vkt_util.h"
 #include "mods/vkt_worlds/vkt_worlds.h"
 
 namespace vk {
@@ -28,6 +30,8 @@ const std::vector<ModuleDef>& all_modules() {
       {"doc", load_doc},
       {"doc_items", load_doc_items},
       {"stairs", load_stairs},
+      {"vkt_util", load_vkt_util},
+      {"vkt_core", load_vkt_core},
       {"hudbars", load_hudbars},
       {"vkt_hunger", load_vkt_hunger},
       // Keep last: its one pass only sees the nodes registered before it.

@@ -1,0 +1,22 @@
+#include "mods/vkt_core/vkt_core.h"
+
+#include <memory>
+
+#include "engine/modules/modules.h"
+#include "engine/server/api.h"
+#include "mods/vkt_core/vkt_core_files.h"
+#include "mods/vkt_core/vkt_core_table.h"
+
+namespace vk {
+
+void load_vkt_core(Api& api) {
+  VktCore& core = api.modules().set_table("vkt_core", std::make_shared<VktCore>(api));
+  // The rules file comes first: the block files store its snow cover operations.
+  load_vkt_core_functions(core);
+  load_vkt_core_nodes_base(core);
+  load_vkt_core_nodes_liquid(core);
+  load_vkt_core_nodes_glass(core);
+  load_vkt_core_nodes_misc(core);
+}
+
+} // namespace vk

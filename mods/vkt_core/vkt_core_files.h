@@ -1,0 +1,14 @@
+#pragma once
+// The files of the module, loaded by its entry in this order: the rules and
+// snow cover operations first, since the block files store them.
+namespace vk {
+
+class VktCore;
+
+void load_vkt_core_functions(VktCore& core);
+void load_vkt_core_nodes_base(VktCore& core);
+void load_vkt_core_nodes_liquid(VktCore& core);
+void load_vkt_core_nodes_glass(VktCore& core);
+void load_vkt_core_nodes_misc(VktCore& core);
+
+} // namespace vk
