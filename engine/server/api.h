@@ -25,6 +25,7 @@ class Effects;
 class ObjectManager;
 class World;
 class Mapgen;
+class Actions;
 
 class Api {
 public:
@@ -50,6 +51,8 @@ public:
   ObjectManager& objects();
   World& world();
   Mapgen& mapgen();
+  // Player actions (dig, place, use, craft, moves) and their callbacks.
+  Actions& actions();
   // The world folder ("" for a world kept in memory).
   const std::string& world_path() const;
 
