@@ -68,7 +68,8 @@ void register_action_commands(Engine& e) {
   c.add("use", "NAME [X,Y,Z [FACE]]", [&e](const CommandArgs& a) {
     Player& p = connected_player(e, a);
     PointedThing pt = a.has(1) ? pointed_node(a, 1) : PointedThing::nothing();
-    return done(e.actions.use(p, pt), Json{{"item", p.wielded_item().to_string()}});
+    std::string error = e.actions.use(p, pt);
+    return done(error, Json{{"item", p.wielded_item().to_string()}});
   });
   c.add("secondary", "NAME", [&e](const CommandArgs& a) {
     Player& p = connected_player(e, a);

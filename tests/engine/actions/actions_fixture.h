@@ -41,7 +41,7 @@ protected:
     pick.type = ItemType::tool;
     pick.stack_max = 1;
     ToolCapabilities caps;
-    caps.groupcaps["cracky"] = ToolGroupCap{{{3, 1.5}}, 2, 1};
+    caps.groupcaps["cracky"] = ToolGroupCap{{{3, 1.5}}, 2, 0};
     pick.tool_capabilities = caps;
     reg(pick);
     e.items.override_item("", [](ItemDef& hand) {
