@@ -112,3 +112,28 @@ TEST_F(CraftMoveEat, DropAndSecondaryUse) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CraftMoveEat, ObjectsArePunchedWithTheWieldedCapabilitiesAndRightClicked) {
+  EntityDef type;
+  type.name = "t:mob";
+  std::vector<std::string> seen;
+  type.on_punch = [&](Entity&, ObjectRef* p, double, const ToolCapabilities* caps, std::optional<Vec3d>, int) {
+    seen.push_back("punch:" + p->player_name() + ":" + std::to_string(caps && caps->groupcaps.count("cracky")));
+    return true;
+  };
+  type.on_rightclick = [&](Entity&, ObjectRef* p) { seen.push_back("click:" + p->player_name()); };
+  e.entities.register_entity(type);
+  ObjectPtr near = e.entities.add_entity({1, 1, 0}, "t:mob");
+  ObjectPtr far = e.entities.add_entity({12, 1, 0}, "t:mob");
+  ASSERT_TRUE(near && far);
+  main().set(0, ItemStack("t:pick"));
+  EXPECT_EQ(server.cmd("punchobj alice " + std::to_string(near->id()))["ok"], true);
+  EXPECT_EQ(server.cmd("rightclickobj alice " + std::to_string(near->id()))["ok"], true);
+  Json refused = server.cmd("punchobj alice " + std::to_string(far->id()));
+  EXPECT_EQ(refused["ok"], false);
+  EXPECT_EQ(seen, (std::vector<std::string>{"punch:alice:1", "click:alice"}));
+}
+
+} // namespace
