@@ -113,3 +113,27 @@ TEST_F(DigRoad, AttachedNodesAboveDropWhenTheirSupportIsDug) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DigRoad, PunchRunsTheNodesOperationThenTheCallbacksAndUseReplacesIt) {
+  std::vector<std::string> order;
+  def("t:stone").on_punch = [&](Pos p, const Node& n, ObjectRef* who, const PointedThing& pt) {
+    order.push_back("node:" + n.name + pos_to_string(p) + who->player_name() + pos_to_string(pt.above));
+  };
+  e.actions.register_on_punchnode([&](Pos, const Node&, ObjectRef*, const PointedThing&) { order.push_back("cb"); });
+  EXPECT_EQ(server.cmd("punch alice 1,0,0")["ok"], true);
+  EXPECT_EQ(order, (std::vector<std::string>{"node:t:stone(1,0,0)alice(1,1,0)", "cb"}));
+  int used = 0;
+  def("t:pick").on_use = [&](ItemStack s, ObjectRef*, const PointedThing& pt) -> std::optional<ItemStack> {
+    used += pt.under == Pos{1, 0, 0};
+    return std::nullopt;
+  };
+  main().set(0, ItemStack("t:pick"));
+  EXPECT_EQ(server.cmd("use alice 1,0,0 +y")["ok"], true);
+  EXPECT_EQ(used, 1);
+  EXPECT_EQ(order.size(), 2u); // the use operation took the place of the punch
+  EXPECT_EQ(name_at({1, 0, 0}), "t:stone");
+}
+
+} // namespace
