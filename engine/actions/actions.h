@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/content/inventory.h"
+#include "engine/content/inventory_guards.h"
 #include "engine/content/item_def.h"
 #include "engine/content/item_stack.h"
 #include "engine/content/pointed_thing.h"
@@ -183,6 +184,8 @@ private:
   void default_dig(Pos pos, const Node& node, ObjectRef* digger);
   std::string check_pointed_node(const Player& player, const PointedThing& pointed) const;
   void give_or_drop(Player& player, const ItemStack& stack);
+  // Taking from the craft result slot into a slot of the player's inventory: one craft.
+  MoveAnswer take_craft_result(Player& player, GuardedInventory to, const std::string& list, int index);
 
   ActionServices s_;
   std::vector<DigNodeFn> on_dig_;

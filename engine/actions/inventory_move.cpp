@@ -6,6 +6,8 @@
 #include "engine/content/detached_inventories.h"
 #include "engine/content/inventory_guards.h"
 #include "engine/content/node_inventory_guards.h"
+#include "engine/content/stack_ops.h"
+#include "engine/craft/craft_registry.h"
 #include "engine/core/text.h"
 #include "engine/forms/forms.h"
 #include "engine/map/world.h"
@@ -65,9 +67,7 @@ MoveAnswer Actions::move(Player& player, const MoveRequest& request) {
     side.loc = *loc;
     switch (loc->kind) {
     case InventoryLocation::Kind::player:
-      // The result preview is filled by the engine; crafts are taken with the craft action.
-      if (loc->list == "craftpreview") side.error = "list craftpreview is filled by crafting";
-      else side.inv.inventory = &player.inventory();
+      side.inv.inventory = &player.inventory();
       break;
     case InventoryLocation::Kind::node: {
       if (!s_.world.get_node_or_nothing(loc->pos)) {
@@ -98,6 +98,14 @@ MoveAnswer Actions::move(Player& player, const MoveRequest& request) {
     out.error = from.error.empty() ? to.error : from.error;
     return out;
   }
+  if (from.loc.list == "craftpreview" || to.loc.list == "craftpreview") {
+    // The result preview is the engine's: taking from it crafts, nothing goes into it.
+    if (to.loc.list == "craftpreview" || from.loc.kind != InventoryLocation::Kind::player)
+      out.error = "list craftpreview only gives craft results";
+    else
+      out = take_craft_result(player, to.inv, to.loc.list, request.to_index);
+    return out;
+  }
   const ItemStack before = from.inv.inventory->list(from.loc.list)
                                ? from.inv.inventory->list(from.loc.list)->get(request.from_index)
                                : ItemStack{};
@@ -117,6 +125,29 @@ MoveAnswer Actions::move(Player& player, const MoveRequest& request) {
   info.stack.meta() = before.meta();
   const char* action = from_player && to_player ? "move" : (to_player ? "put" : "take");
   for (const auto& fn : std::vector<InventoryActionFn>(on_inventory_)) fn(player, action, info);
+  return out;
+}
+
+MoveAnswer Actions::take_craft_result(Player& player, GuardedInventory to, const std::string& list, int index) {
+  MoveAnswer out;
+  InventoryList* dst = to.inventory->list(list);
+  InventoryList* grid = player.inventory().list("craft");
+  if (!dst) out.error = "no list \"" + list + "\"";
+  else if (index < 0 || index >= dst->size()) out.error = "destination slot out of range";
+  else if (!grid) out.error = "player " + player.player_name() + " has no craft list";
+  if (!out.error.empty()) return out;
+  ItemStack slot = dst->get(index);
+  const ItemStack preview = s_.crafts.predict_craft(*grid, &player);
+  if (preview.empty()) out.error = "nothing to craft";
+  else if (!slot.empty() && !slot.same_item(preview)) out.error = "the destination slot holds another item";
+  if (!out.error.empty()) return out;
+  CraftRegistry::Taken taken = s_.crafts.take_craft(*grid, &player);
+  ItemStack left = add_to_stack(slot, taken.item, s_.items);
+  dst->set(index, slot);
+  out.moved = taken.item.count() - left.count();
+  give_or_drop(player, left);
+  for (const ItemStack& extra : taken.extra) give_or_drop(player, extra);
+  update_craft_preview(player);
   return out;
 }
 

@@ -66,6 +66,11 @@ TEST_F(CraftMoveEat, MovingIntoTheGridUpdatesThePreview) {
   main().set(0, ItemStack("t:cobble", 1));
   ASSERT_EQ(server.cmd("move alice main 1 craft 1")["ok"], true);
   EXPECT_EQ(alice->inventory().list("craftpreview")->get(0).to_string(), "t:stone");
+  Json taken = server.cmd("move alice craftpreview 1 main 4");
+  EXPECT_EQ(taken["moved"], 1) << taken;
+  EXPECT_EQ(main().get(3).to_string(), "t:stone");
+  EXPECT_TRUE(alice->inventory().list("craft")->get(0).empty());
+  EXPECT_TRUE(alice->inventory().list("craftpreview")->get(0).empty());
 }
 
 TEST_F(CraftMoveEat, EatHandlerCallsTheRoutineInForceAtEachUse) {

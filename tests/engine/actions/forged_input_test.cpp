@@ -46,6 +46,7 @@ TEST_F(ForgedInput, RefusedWithAClearAnswerAndNothingChanges) {
       {"move alice main 1 node:x:main 1", "bad inventory location"},
       {"move alice main 1 detached:bobs:main 1", "no free inventory"},
       {"move alice main 1 craftpreview 1", "craftpreview"},
+      {"move alice craftpreview 1 main 3", "nothing to craft"},
       {"punchobj alice 12345", "no object"},
       {"craft alice", "nothing to craft"},
   };
