@@ -25,6 +25,7 @@ Eating& Api::eating() { return engine_.eating; }
 ObjectManager& Api::objects() { return engine_.entities; }
 World& Api::world() { return engine_.world; }
 Mapgen& Api::mapgen() { return engine_.mapgen; }
+Actions& Api::actions() { return engine_.actions; }
 const std::string& Api::world_path() const { return engine_.world_dir(); }
 
 } // namespace vk

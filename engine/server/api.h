@@ -26,6 +26,7 @@ class Eating;
 class ObjectManager;
 class World;
 class Mapgen;
+class Actions;
 
 class Api {
 public:
@@ -53,6 +54,8 @@ public:
   ObjectManager& objects();
   World& world();
   Mapgen& mapgen();
+  // Player actions (dig, place, use, craft, moves) and their callbacks.
+  Actions& actions();
   // The world folder ("" for a world kept in memory).
   const std::string& world_path() const;
 

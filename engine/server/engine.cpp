@@ -3,6 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/actions/action_commands.h"
 #include "engine/console/server_commands.h"
 #include "engine/content/item_commands.h"
 #include "engine/map/map_commands.h"
@@ -47,6 +48,7 @@ Engine::Engine(EngineOptions options)
   register_builtin_chatcommands(chat, players, clock, items, settings);
   register_player_commands(*this);
   register_object_commands(*this);
+  register_action_commands(*this);
   server.add_phase(Server::phase_entities, [this](double dtime) { entities.step(dtime); });
   world.attach(server);
   register_map_commands(*this);

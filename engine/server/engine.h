@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/actions/actions.h"
 #include "engine/console/console.h"
 #include "engine/console/events.h"
 #include "engine/content/detached_inventories.h"
@@ -90,6 +91,7 @@ public:
   ObjectManager entities{objects, items, settings, random, log};
   World world;
   Mapgen mapgen{settings, items, log};
+  Actions actions{{world, items, players, entities, crafts, detached_inventories, node_drops, forms, settings, random, log}};
   Api& api() { return *api_; }
   // The world database: map blocks, module storage and records ("map.sqlite"
   // in the world folder, or in memory).
