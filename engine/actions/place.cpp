@@ -128,7 +128,8 @@ NodePlacement Actions::item_place_node(ItemStack stack, ObjectRef* placer, const
   bool keep = false;
   if (def->after_place_node && def->after_place_node(place_to, placer, stack, pointed)) keep = true;
   if (run_on_placenode(place_to, newnode, placer, *oldnode, stack, pointed)) keep = true;
-  if (!keep) stack.take(1);
+  // Creative players place without using up their items.
+  if (!keep && !is_creative(placer)) stack.take(1);
   return {stack, place_to, ""};
 }
 

@@ -49,14 +49,14 @@ ItemStack place_top_snow(VktCore& core, ItemStack stack, ObjectRef* placer, cons
     ItemStack thicker = stack;
     thicker.set_name("vkt_core:snow_" + std::to_string(std::min(8, held + lying)));
     NodePlacement placed = util->place_node(thicker, placer, pt);
-    if (placed.placed) play_snow_place(api, below);
+    if (placed.pos) play_snow_place(api, below);
     // The placer keeps the held kind; an emptied stack stays empty.
     if (!placed.stack.empty()) placed.stack.set_name(held_name);
     return placed.stack;
   }
   if (rating(items, world.get_node(below).name, "solid") == 0) return stack;
   NodePlacement placed = util->place_node(stack, placer, pt);
-  if (placed.placed) play_snow_place(api, below);
+  if (placed.pos) play_snow_place(api, below);
   return placed.stack;
 }
 

@@ -49,38 +49,7 @@ bool VktUtil::plays_creative(const ObjectRef* placer) const {
 }
 
 NodePlacement VktUtil::place_node(ItemStack stack, ObjectRef* placer, const PointedThing& pointed, uint8_t param2) {
-  NodePlacement out{stack, std::nullopt};
-  if (pointed.type != PointedThing::Type::node || stack.empty()) return out;
-  World& world = api_.world();
-  const ItemRegistry& items = api_.items();
-  const ItemDef* item = items.find(stack.name());
-  if (!item || !item->is_node()) return out;
-
-  Node under = world.get_node(pointed.under);
-  const ItemDef* under_def = items.find(under.name);
-  if (under_def && under_def->on_rightclick && !placer_sneaks(placer)) {
-    out.stack = under_def->on_rightclick(pointed.under, under, placer, stack, pointed);
-    return out;
-  }
-  Pos target = pointed.above;
-  if (under_def && under_def->buildable_to) {
-    target = pointed.under;
-  } else {
-    const ItemDef* front = items.find(world.get_node(pointed.above).name);
-    if (!front || !front->buildable_to) return out;
-  }
-  std::string name = placer_name(placer);
-  if (world.is_protected(target, name)) {
-    world.record_protection_violation(target, name);
-    return out;
-  }
-  if (!world.set_node(target, Node{item->name, 0, param2})) return out;
-  out.placed = target;
-  bool keep = false;
-  const ItemDef& placed_def = world.def_at(target);
-  if (placed_def.after_place_node) keep = placed_def.after_place_node(target, placer, out.stack, pointed);
-  if (!keep && !plays_creative(placer)) out.stack.take(1);
-  return out;
+  return api_.actions().item_place_node(std::move(stack), placer, pointed, param2);
 }
 
 std::optional<ItemStack> VktUtil::rotate_axis_and_place(ItemStack& stack, ObjectRef* placer,
@@ -151,7 +120,7 @@ VktUtil::PlaceFn VktUtil::generate_on_place_plant_function(PlantCondition condit
     if (!allowed) return stack;
     const ItemDef* item = items.find(stack.name());
     NodePlacement placed = place_node(stack, placer, pt, param2.value_or(0));
-    if (placed.placed && item && !item->sound.place.empty())
+    if (placed.pos && item && !item->sound.place.empty())
       api_.effects().sound_play(SoundSpec{item->sound.place.name, 1.0}, SoundParams{.pos = to_real(pt.above)});
     return placed.stack;
   };

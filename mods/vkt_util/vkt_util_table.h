@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "engine/actions/actions.h"
 #include "engine/content/item_stack.h"
 #include "engine/content/node.h"
 #include "engine/content/pointed_thing.h"
@@ -13,11 +14,6 @@ namespace vk {
 
 class Api;
 class ObjectRef;
-
-struct NodePlacement {
-  ItemStack stack;           // what the placer keeps
-  std::optional<Pos> placed; // the cell that received the node, when one did
-};
 
 // The horizontal facing 0..3 of a look direction: 0 +z, 1 +x, 2 -z, 3 -x.
 int dir_to_facedir(const Vec3d& dir);
