@@ -14,9 +14,6 @@ Actions::Actions(ActionServices services) : s_(services) {
   s_.node_drops.set([this](Pos pos, std::vector<ItemStack> drops, ObjectRef* digger) {
     default_drop_handler(pos, std::move(drops), digger);
   });
-  eat_routine_ = [this](int hp, const std::string& replace, ItemStack stack, ObjectRef* user, const PointedThing& pt) {
-    return default_eat(hp, replace, std::move(stack), user, pt);
-  };
 }
 
 void Actions::register_on_craft(const std::function<std::optional<ItemStack>(const ItemStack&, ObjectRef*,
@@ -36,14 +33,6 @@ bool Actions::run_on_placenode(Pos pos, const Node& newnode, ObjectRef* placer, 
 
 void Actions::run_on_dignode(Pos pos, const Node& oldnode, ObjectRef* digger) {
   for (const auto& fn : std::vector<DigNodeFn>(on_dig_)) fn(pos, oldnode, digger);
-}
-
-std::optional<ItemStack> Actions::run_on_item_eat(int hp_change, const std::string& replace_with,
-                                                  const ItemStack& stack, ObjectRef* user,
-                                                  const PointedThing& pointed) {
-  for (const auto& fn : std::vector<ItemEatFn>(on_eat_))
-    if (auto result = fn(hp_change, replace_with, stack, user, pointed)) return result;
-  return std::nullopt;
 }
 
 bool Actions::is_creative(const ObjectRef* player) const {

@@ -96,13 +96,6 @@ public:
   using PlaceNodeFn = std::function<bool(Pos, const Node& newnode, ObjectRef* placer, const Node& oldnode,
                                          const ItemStack& stack, const PointedThing&)>;
   using PunchNodeFn = std::function<void(Pos, const Node&, ObjectRef* puncher, const PointedThing&)>;
-  // A stack answered replaces the eater's stack; later callbacks do not run.
-  using ItemEatFn = std::function<std::optional<ItemStack>(int hp_change, const std::string& replace_with,
-                                                           const ItemStack& stack, ObjectRef* user,
-                                                           const PointedThing&)>;
-  // The routine every eat handler calls; answers the stack the user keeps.
-  using EatRoutine = std::function<ItemStack(int hp_change, const std::string& replace_with, ItemStack stack,
-                                             ObjectRef* user, const PointedThing&)>;
   struct InventoryAction {
     std::string from_list, to_list;
     int from_index = 0, to_index = 0, count = 0;
@@ -119,7 +112,6 @@ public:
   void register_on_dignode(DigNodeFn fn) { on_dig_.push_back(std::move(fn)); }
   void register_on_placenode(PlaceNodeFn fn) { on_place_.push_back(std::move(fn)); }
   void register_on_punchnode(PunchNodeFn fn) { on_punch_.push_back(std::move(fn)); }
-  void register_on_item_eat(ItemEatFn fn) { on_eat_.push_back(std::move(fn)); }
   // Craft callbacks live with the craft registry; this registers there.
   void register_on_craft(const std::function<std::optional<ItemStack>(const ItemStack& result, ObjectRef* player,
                                                                       const std::vector<ItemStack>& old_grid,
@@ -129,8 +121,6 @@ public:
   bool run_on_placenode(Pos pos, const Node& newnode, ObjectRef* placer, const Node& oldnode, const ItemStack& stack,
                         const PointedThing& pointed);
   void run_on_dignode(Pos pos, const Node& oldnode, ObjectRef* digger);
-  std::optional<ItemStack> run_on_item_eat(int hp_change, const std::string& replace_with, const ItemStack& stack,
-                                           ObjectRef* user, const PointedThing& pointed);
 
   // ---- player actions (checked input)
   DigOutcome dig(Player& player, Pos pos);
@@ -160,15 +150,6 @@ public:
                                  bool invert = false);
   // The default drop: the stack as a dropped item in front of the eye.
   ItemStack item_drop(ItemStack stack, ObjectRef* dropper, Vec3d pos);
-  // An on-use operation that eats the item through the eating routine in force.
-  std::function<std::optional<ItemStack>(ItemStack, ObjectRef*, const PointedThing&)> item_eat(
-      int hp_change, std::string replace_with = "");
-  const EatRoutine& eat_routine() const { return eat_routine_; }
-  void set_eat_routine(EatRoutine fn) { eat_routine_ = std::move(fn); }
-  // The engine's own eating routine: eat callbacks, one item taken, hit
-  // points added, the replacement added (dropped when it does not fit).
-  ItemStack default_eat(int hp_change, const std::string& replace_with, ItemStack stack, ObjectRef* user,
-                        const PointedThing& pointed);
   // The default node drop handler: into the digger's main list, leftovers
   // dropped at the node; creative diggers get only what they lack.
   void default_drop_handler(Pos pos, std::vector<ItemStack> drops, ObjectRef* digger);
@@ -191,9 +172,7 @@ private:
   std::vector<DigNodeFn> on_dig_;
   std::vector<PlaceNodeFn> on_place_;
   std::vector<PunchNodeFn> on_punch_;
-  std::vector<ItemEatFn> on_eat_;
   std::vector<InventoryActionFn> on_inventory_;
-  EatRoutine eat_routine_;
 };
 
 } // namespace vk

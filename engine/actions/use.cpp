@@ -92,33 +92,4 @@ std::string Actions::right_click_object(Player& player, uint64_t id) {
   return "";
 }
 
-std::function<std::optional<ItemStack>(ItemStack, ObjectRef*, const PointedThing&)> Actions::item_eat(
-    int hp_change, std::string replace_with) {
-  // The routine is looked up at each call: the game may replace it after
-  // the food was registered.
-  return [this, hp_change, replace_with](ItemStack stack, ObjectRef* user, const PointedThing& pointed) {
-    return std::optional<ItemStack>(eat_routine_(hp_change, replace_with, std::move(stack), user, pointed));
-  };
-}
-
-ItemStack Actions::default_eat(int hp_change, const std::string& replace_with, ItemStack stack, ObjectRef* user,
-                               const PointedThing& pointed) {
-  auto* player = dynamic_cast<Player*>(user);
-  if (!player || stack.empty()) return stack;
-  if (auto result = run_on_item_eat(hp_change, replace_with, stack, user, pointed)) return *result;
-  stack.take(1);
-  s_.players.set_hp(*player, player->hp() + hp_change);
-  if (!replace_with.empty()) {
-    ItemStack replacement(replace_with);
-    if (stack.empty()) {
-      stack = replacement;
-    } else {
-      InventoryList* main = player->inventory().list("main");
-      ItemStack left = main ? add_item(*main, replacement, s_.items) : replacement;
-      if (!left.empty()) s_.world.drop_item(player->pos(), left);
-    }
-  }
-  return stack;
-}
-
 } // namespace vk

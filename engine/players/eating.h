@@ -13,8 +13,10 @@
 
 namespace vk {
 
+class ItemRegistry;
 class ObjectRef;
 class PlayerManager;
+class World;
 
 // hp change a food passes (nullopt: the handler passed no number), the
 // replacement item string ("" for none), the stack, the eater and what it
@@ -31,7 +33,7 @@ using EatHandler = std::function<ItemStack(ItemStack stack, ObjectRef* user, con
 
 class Eating {
 public:
-  explicit Eating(PlayerManager& players);
+  Eating(PlayerManager& players, const ItemRegistry& items, World& world);
 
   // The routine every eat handler calls; starts as the engine's own.
   const EatRoutine& routine() const { return routine_; }
@@ -55,6 +57,8 @@ private:
                            ObjectRef* user, const PointedThing& pointed) const;
 
   PlayerManager& players_;
+  const ItemRegistry& items_;
+  World& world_;
   EatRoutine routine_;
   std::vector<EatCallback> callbacks_;
 };

@@ -87,9 +87,9 @@ public:
   Chat chat;
   Forms forms;
   Effects effects;
-  Eating eating{players};
   ObjectManager entities{objects, items, settings, random, log};
   World world;
+  Eating eating{players, items, world};
   Mapgen mapgen{settings, items, log};
   Actions actions{{world, items, players, entities, crafts, detached_inventories, node_drops, forms, settings, random, log}};
   Api& api() { return *api_; }

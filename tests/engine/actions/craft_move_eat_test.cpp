@@ -77,7 +77,9 @@ TEST_F(CraftMoveEat, EatHandlerCallsTheRoutineInForceAtEachUse) {
   ItemDef apple;
   apple.name = "t:apple";
   apple.type = ItemType::craft;
-  apple.on_use = e.actions.item_eat(2, "t:core");
+  apple.on_use = [h = e.eating.item_eat(2, "t:core")](ItemStack s, ObjectRef* u, const PointedThing& p) {
+    return std::optional<ItemStack>(h(std::move(s), u, p));
+  };
   reg(apple);
   e.players.set_hp(*alice, 10);
   wield("t:apple 3");
@@ -85,16 +87,15 @@ TEST_F(CraftMoveEat, EatHandlerCallsTheRoutineInForceAtEachUse) {
   EXPECT_EQ(alice->hp(), 12);
   EXPECT_EQ(main().get(1).to_string(), "t:core");
   std::vector<int> eaten;
-  e.actions.register_on_item_eat([&](int hp, const std::string&, const ItemStack&, ObjectRef*,
-                                     const PointedThing&) -> std::optional<ItemStack> {
-    eaten.push_back(hp);
+  e.eating.register_on_item_eat([&](std::optional<double> hp, const std::string&, const ItemStack&, ObjectRef*,
+                                    const PointedThing&) -> std::optional<ItemStack> {
+    eaten.push_back(int(hp.value_or(0)));
     return std::nullopt;
   });
   // The game's own routine replaces the engine's after the apple was registered.
-  Actions::EatRoutine engine_routine = e.actions.eat_routine();
-  e.actions.set_eat_routine([&](int hp, const std::string& r, ItemStack s, ObjectRef* u, const PointedThing& p) {
-    return engine_routine(hp * 2, r, std::move(s), u, p);
-  });
+  EatRoutine engine_routine = e.eating.routine();
+  e.eating.set_routine([&](std::optional<double> hp, const std::string& r, ItemStack s, ObjectRef* u,
+                           const PointedThing& p) { return engine_routine(hp.value_or(0) * 2, r, std::move(s), u, p); });
   server.cmd("use alice");
   EXPECT_EQ(alice->hp(), 16);
   EXPECT_EQ(eaten, std::vector<int>{4});
