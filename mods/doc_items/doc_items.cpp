@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/actions/actions.h"
 #include "engine/core/settings.h"
 #include "engine/core/translate.h"
 #include "engine/modules/modules.h"
@@ -110,6 +111,28 @@ void load_doc_items(Api& api) {
   api.modules().register_on_mods_loaded([&items] { items.build_entries(); });
   api.server().register_step([&items](double dtime) { items.step(dtime); });
   api.players().register_on_joinplayer([&items](Player& p) { items.on_join(p.player_name()); });
+  // Meeting an item reveals its entry.
+  Actions& actions = api.actions();
+  actions.register_on_dignode([&items](Pos, const Node& old, ObjectRef* digger) {
+    if (digger && digger->is_player()) items.on_dignode(digger->player_name(), old.name);
+  });
+  actions.register_on_punchnode([&items](Pos, const Node& node, ObjectRef* puncher, const PointedThing&) {
+    if (puncher && puncher->is_player()) items.on_punchnode(puncher->player_name(), node.name);
+  });
+  actions.register_on_placenode([&items](Pos, const Node&, ObjectRef* placer, const Node&, const ItemStack& stack,
+                                         const PointedThing&) {
+    if (placer && placer->is_player()) items.on_placenode(placer->player_name(), stack);
+    return false;
+  });
+  actions.register_on_craft([&items](const ItemStack& result, ObjectRef* player, const std::vector<ItemStack>&,
+                                     InventoryList&) -> std::optional<ItemStack> {
+    if (player && player->is_player()) items.on_craft(player->player_name(), result);
+    return std::nullopt;
+  });
+  actions.register_on_player_inventory_action(
+      [&items](Player& p, const std::string& action, const Actions::InventoryAction& moved) {
+        items.on_player_inventory_action(p.player_name(), action, moved.stack);
+      });
   api.eating().register_on_item_eat([&items](std::optional<double>, const std::string& replace_with,
                                              const ItemStack& stack_after, ObjectRef* user, const PointedThing&) {
     if (user && user->is_player()) items.on_item_eat(user->player_name(), &stack_after, replace_with);

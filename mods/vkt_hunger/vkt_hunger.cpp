@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/actions/actions.h"
 #include "engine/core/settings.h"
 #include "engine/modules/modules.h"
 #include "engine/players/player_manager.h"
@@ -117,6 +118,7 @@ void load_vkt_hunger(Api& api) {
   PlayerManager& players = api.players();
   players.register_on_joinplayer([&h](Player& p) { h.on_join(p); });
   if (!active) return;
+  api.actions().register_on_dignode([&h](Pos, const Node&, ObjectRef* digger) { h.on_dignode(digger); });
 
   for (const auto& f : kPoisonousFoods) h.register_food(f.name, f.points, "", f.ticks, f.damage, f.exhaust, f.chance);
   register_bars(*hb, debug);
