@@ -2,7 +2,12 @@
 
 #include <memory>
 
+#include "engine/actions/actions.h"
+#include "engine/content/registry.h"
 #include "engine/modules/modules.h"
+#include "engine/players/eating.h"
+#include "engine/players/player.h"
+#include "engine/players/player_manager.h"
 #include "engine/server/api.h"
 #include "mods/default/catalogue.h"
 #include "mods/default/crafting.h"
@@ -34,6 +39,21 @@ base_catalogue::CatalogueHooks catalogue_hooks(const std::shared_ptr<DefaultTabl
   };
   hooks.grow_large_cactus = [t](Pos pos) { t->grow_large_cactus(pos); };
   hooks.get_hotbar_bg = &DefaultTable::get_hotbar_bg;
+  hooks.dig_up = [t](Pos pos, const Node& node, ObjectRef* digger) { t->dig_up(pos, node, digger); };
+  Actions& actions = t->api.actions();
+  hooks.place_node = [&actions](ItemStack stack, ObjectRef* placer, const PointedThing& pointed) {
+    return actions.item_place_node(std::move(stack), placer, pointed).stack;
+  };
+  hooks.rotate_and_place = [&actions](ItemStack stack, ObjectRef* placer, const PointedThing& pointed) {
+    auto* player = dynamic_cast<Player*>(placer);
+    bool sneaking = player && player->controls().sneak;
+    return actions.rotate_and_place(std::move(stack), placer, pointed, sneaking).stack;
+  };
+  PlayerManager& players = t->api.players();
+  hooks.is_creative = [&actions, &players](const std::string& name) {
+    auto player = players.get(name);
+    return actions.is_creative(player.get());
+  };
   return hooks;
 }
 
@@ -60,6 +80,13 @@ void load_default(Api& api) {
   base_catalogue::register_sign_and_shelf_nodes(api, hooks);
   base_catalogue::register_liquid_nodes(api, hooks);
   register_base_leafdecay(*table);
+  // The apple and the blueberries are eaten on use, through the game's eating routine.
+  for (const char* food : {"default:apple", "default:blueberries"})
+    api.items().override_item(food, [&api](ItemDef& d) {
+      d.on_use = [eat = api.eating().item_eat(2)](ItemStack stack, ObjectRef* user, const PointedThing& pointed) {
+        return std::optional<ItemStack>(eat(std::move(stack), user, pointed));
+      };
+    });
   register_tools(api);
   register_item_burning(api);
   base_catalogue::register_craftitems(api);

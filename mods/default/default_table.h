@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/content/item_stack.h"
+#include "engine/content/node.h"
 #include "engine/content/pointed_thing.h"
 #include "engine/core/vec.h"
 
@@ -36,6 +37,11 @@ struct DefaultTable {
   // Whether a player may use the owned node at pos: its owner, a holder of
   // `protection_bypass`, or a player wielding a key cut for its lock.
   bool can_interact_with_node(ObjectRef* player, Pos pos) const;
+  // With a digger, digs the nodes of the same name stacked above pos, one
+  // after the other, through the engine's dig. Their own after-dig calls of
+  // this function return at once, so a column of any height is dug in one
+  // loop rather than by recursion.
+  void dig_up(Pos pos, const Node& node, ObjectRef* digger);
 
   // ---- leaf decay (leafdecay.cpp)
   void register_leafdecay(const LeafDecayDef& def);
@@ -73,6 +79,9 @@ struct DefaultTable {
   bool intersects_protection(Pos min, Pos max, const std::string& player, int interval) const;
 
   Api& api;
+
+private:
+  bool digging_up_ = false;
 };
 
 } // namespace vk

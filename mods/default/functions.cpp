@@ -1,5 +1,6 @@
 #include "mods/default/functions.h"
 
+#include "engine/actions/actions.h"
 #include "engine/content/item_stack.h"
 #include "engine/core/format.h"
 #include "engine/core/serialize.h"
@@ -78,6 +79,16 @@ bool key_opens_lock(const ItemStack& wielded, const std::string& lock_secret) {
   if (wielded.name() != "default:key" || lock_secret.empty()) return false;
   auto secret = key_secret(wielded);
   return secret && *secret == lock_secret;
+}
+
+void DefaultTable::dig_up(Pos pos, const Node& node, ObjectRef* digger) {
+  if (!digger || digging_up_) return;
+  digging_up_ = true;
+  for (Pos above = pos + Pos{0, 1, 0};; above.y += 1) {
+    Node there = api.world().get_node(above);
+    if (there.name != node.name || !api.actions().node_dig(above, there, digger)) break;
+  }
+  digging_up_ = false;
 }
 
 } // namespace vk

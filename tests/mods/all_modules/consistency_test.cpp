@@ -101,3 +101,25 @@ TEST(AllModules, DiggingABaseBlockThroughTheWholeGame) {
   double after = std::stod(ts.cmd("pmeta sam vkt_hunger:exhaustion")["value"].get<std::string>());
   EXPECT_GT(after, before);
 }
+
+// Digging the lowest papyrus digs the column above it; an apple is eaten on use.
+TEST(AllModules, PapyrusColumnsAndApples) {
+  test::TestServer ts;
+  ASSERT_TRUE(ts.cmd("emerge 0,0,0 15,15,15")["ok"].get<bool>());
+  ASSERT_TRUE(ts.cmd("join sam")["ok"].get<bool>());
+  ASSERT_TRUE(ts.cmd("pos sam 2,3,2")["ok"].get<bool>());
+  ASSERT_TRUE(ts.cmd("setnode 3,1,2 default:dirt")["ok"].get<bool>());
+  for (int y = 2; y <= 5; ++y) ASSERT_TRUE(ts.cmd("setnode 3," + std::to_string(y) + ",2 default:papyrus")["ok"].get<bool>());
+  ASSERT_TRUE(ts.cmd("dig sam 3,2,2")["ok"].get<bool>());
+  for (int y = 2; y <= 5; ++y) EXPECT_EQ(ts.cmd("node 3," + std::to_string(y) + ",2")["name"], "air") << y;
+  Json inv = ts.cmd("inv sam main");
+  EXPECT_EQ(inv["lists"]["main"]["items"][0], "default:papyrus 4") << inv.dump();
+
+  ASSERT_TRUE(ts.cmd("pmeta sam vkt_hunger:hunger 10")["ok"].get<bool>()); // a full bar refuses food
+  ASSERT_TRUE(ts.cmd("setstack sam main 1 default:apple 2")["ok"].get<bool>());
+  ASSERT_TRUE(ts.cmd("wield sam 1")["ok"].get<bool>());
+  Json used = ts.cmd("use sam");
+  ASSERT_TRUE(used["ok"].get<bool>()) << used.dump();
+  EXPECT_EQ(used["item"], "default:apple") << used.dump();
+  EXPECT_GT(std::stod(ts.cmd("pmeta sam vkt_hunger:hunger")["value"].get<std::string>()), 10);
+}
