@@ -3,6 +3,8 @@
 #include <array>
 #include <string>
 
+#include "engine/actions/actions.h"
+#include "engine/actions/rotation.h"
 #include "engine/content/registry.h"
 #include "engine/server/api.h"
 #include "mods/default/default_table.h"
@@ -112,8 +114,22 @@ void register_key(ItemRegistry& items) {
   items.register_tool(std::move(key));
 }
 
+// The floor torch is the item; pointed at a ceiling or a wall it becomes the
+// ceiling or the wall form, mounted on the pointed node.
+ItemStack place_torch(Api& api, ItemStack stack, ObjectRef* placer, const PointedThing& pointed) {
+  if (pointed.type != PointedThing::Type::node) return stack;
+  Pos dir = pointed.under - pointed.above;
+  const char* form = dir.y < 0 ? "default:torch" : dir.y > 0 ? "default:torch_ceiling" : "default:torch_wall";
+  ItemStack as_form = stack;
+  as_form.set_name(form);
+  ItemStack left = api.actions().item_place_node(as_form, placer, pointed, dir_to_wallmounted(to_real(dir))).stack;
+  left.set_name("default:torch"); // an emptied stack stays empty
+  return left;
+}
+
 // The torch: one item, placed as one of three nodes by where it is put.
-void register_torch(ItemRegistry& items) {
+void register_torch(Api& api) {
+  ItemRegistry& items = api.items();
   struct Form {
     const char* name;
     const char* description;
@@ -144,6 +160,10 @@ void register_torch(ItemRegistry& items) {
     if (!f.in_creative) {
       def.groups["not_in_creative_inventory"] = 1;
       def.drop = DropSpec::of("default:torch");
+    } else {
+      def.on_place = [&api](ItemStack stack, ObjectRef* placer, const PointedThing& pointed) {
+        return place_torch(api, std::move(stack), placer, pointed);
+      };
     }
     items.register_node(std::move(def));
   }
@@ -156,7 +176,7 @@ void register_tools(Api& api) {
   register_hand(items);
   register_tool_set(items);
   register_key(items);
-  register_torch(items);
+  register_torch(api);
 }
 
 } // namespace vk

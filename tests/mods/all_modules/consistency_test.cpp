@@ -123,3 +123,28 @@ TEST(AllModules, PapyrusColumnsAndApples) {
   EXPECT_EQ(used["item"], "default:apple") << used.dump();
   EXPECT_GT(std::stod(ts.cmd("pmeta sam vkt_hunger:hunger")["value"].get<std::string>()), 10);
 }
+
+// The torch stand-in takes its floor, wall or ceiling form from the pointed face.
+TEST(AllModules, TorchFormsFollowThePointedFace) {
+  test::TestServer ts;
+  ASSERT_TRUE(ts.cmd("emerge 0,0,0 15,15,15")["ok"].get<bool>());
+  ASSERT_TRUE(ts.cmd("join sam")["ok"].get<bool>());
+  ASSERT_TRUE(ts.cmd("pos sam 5,3,5")["ok"].get<bool>());
+  ASSERT_TRUE(ts.cmd("setnode 5,3,7 default:stone")["ok"].get<bool>());
+  ASSERT_TRUE(ts.cmd("setstack sam main 1 default:torch 3")["ok"].get<bool>());
+  struct Case { const char* face; const char* cell; const char* form; int param2; };
+  const Case cases[] = {
+      {"+y", "5,4,7", "default:torch", 1},
+      {"-z", "5,3,6", "default:torch_wall", 4},
+      {"-y", "5,2,7", "default:torch_ceiling", 0},
+  };
+  for (const auto& c : cases) {
+    Json placed = ts.cmd(std::string("place sam 5,3,7 ") + c.face);
+    ASSERT_TRUE(placed["ok"].get<bool>()) << c.face << placed.dump();
+    Json node = ts.cmd(std::string("node ") + c.cell);
+    EXPECT_EQ(node["name"], c.form) << c.face;
+    EXPECT_EQ(node["param2"], c.param2) << c.face;
+  }
+  Json inv = ts.cmd("inv sam main");
+  EXPECT_EQ(inv["lists"]["main"]["items"][0], "") << "placing the last torch leaves the hand empty";
+}
