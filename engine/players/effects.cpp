@@ -51,12 +51,17 @@ int64_t Effects::sound_play(const SoundSpec& spec, const SoundParams& params) {
   return handle;
 }
 
+std::vector<std::string> Effects::still_connected(const std::vector<std::string>& names) const {
+  std::vector<std::string> out;
+  for (const auto& name : names)
+    if (players_.is_connected(name)) out.push_back(name);
+  return out;
+}
+
 void Effects::sound_stop(int64_t handle) {
   auto it = loops_.find(handle);
   if (it == loops_.end()) return;
-  std::vector<std::string> still_here;
-  for (const auto& name : it->second.hearers)
-    if (players_.is_connected(name)) still_here.push_back(name);
+  std::vector<std::string> still_here = still_connected(it->second.hearers);
   loops_.erase(it);
   if (!still_here.empty()) events_.emit("sound_stop", {{"handle", handle}, {"to", still_here}});
 }
@@ -115,9 +120,7 @@ int64_t Effects::add_particlespawner(const ParticleSpawnerDef& d) {
 void Effects::delete_particlespawner(int64_t id) {
   auto it = spawners_.find(id);
   if (it == spawners_.end()) return;
-  std::vector<std::string> still_here;
-  for (const auto& name : it->second.viewers)
-    if (players_.is_connected(name)) still_here.push_back(name);
+  std::vector<std::string> still_here = still_connected(it->second.viewers);
   spawners_.erase(it);
   if (!still_here.empty()) events_.emit("particlespawner_delete", {{"id", id}, {"to", still_here}});
 }

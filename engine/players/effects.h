@@ -78,6 +78,8 @@ public:
 private:
   std::vector<std::string> listeners(const std::optional<Vec3d>& where, double distance, const std::string& only,
                                      const std::string& exclude) const;
+  // The names that are still connected: a stop reaches only those.
+  std::vector<std::string> still_connected(const std::vector<std::string>& names) const;
   void expire_spawners(double dtime);
 
   struct Loop {
