@@ -51,8 +51,6 @@ ItemRegistry::ItemRegistry() {
 const ItemDef& ItemRegistry::register_item(ItemDef def) {
   ++revision_;
   std::string name = def.name;
-  if (def.stack_max == 0 && (def.type == ItemType::node || def.type == ItemType::craft))
-    def.stack_max = default_stack_max_;
   auto it = items_.find(name);
   if (it != items_.end()) {
     // Re-registration keeps the registration slot and the content number.

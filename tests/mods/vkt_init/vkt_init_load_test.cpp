@@ -28,14 +28,14 @@ TEST(VktInit, StackDefaultIs64ForLaterNodesAndCraftItems) {
   test::TestServer ts({.start = false});
   std::vector<ModuleDef> list = {
       {"early", [](Api& api) {
-         api.items().register_item(item("early:node", ItemType::node));
-         api.items().register_item(item("early:craft", ItemType::craft));
+         api.items().register_node(item("early:node", ItemType::node));
+         api.items().register_craftitem(item("early:craft", ItemType::craft));
        }},
       {"vkt_init", load_vkt_init},
       {"late", [](Api& api) {
-         api.items().register_item(item("late:node", ItemType::node));
-         api.items().register_item(item("late:craft", ItemType::craft));
-         api.items().register_item(item("late:sixteen", ItemType::craft, 16));
+         api.items().register_node(item("late:node", ItemType::node));
+         api.items().register_craftitem(item("late:craft", ItemType::craft));
+         api.items().register_craftitem(item("late:sixteen", ItemType::craft, 16));
          api.items().register_item(item("late:tool", ItemType::tool));
        }},
   };
