@@ -54,6 +54,10 @@ const std::vector<LoadOrderRule>& load_order_rules() {
                        "rangedweapons", "stairs", "tnt", "vessels", "walls", "wool", "xpanes", "mobs_qd",
                        "butterflies", "spawn"});
     before("stairs", {"farming"});
+    // Among equal craft entries the first registered wins: the base recipe,
+    // cooking and fuel tables come before the extended family's.
+    before("default", {"vkt_core"});
+    before("stairs", {"vkt_core"});
     before("tabdeck", {"creative"});
     before("crafting", {"vkt_skins", "doc"});
     before("hudbars", {"vkt_hunger"});

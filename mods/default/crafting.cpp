@@ -66,13 +66,25 @@ std::vector<Shaped> tool_recipes() {
   return out;
 }
 
+// The skeleton key, the chests and the furnace.
 std::vector<Shaped> container_recipes() {
   return {
       {"default:skeleton_key", one("default:gold_ingot")},
       {"default:chest", ring(kWood, "")},
       {"default:chest_locked", ring(kWood, kSteel)},
+      {"default:furnace", ring(kStone, "")},
   };
 }
+
+struct Shapeless {
+  const char* output;
+  std::vector<std::string> items;
+};
+
+// A plain chest becomes a locked one with a steel ingot anywhere beside it.
+const Shapeless kShapeless[] = {
+    {"default:chest_locked", {"default:chest", kSteel}},
+};
 
 // Each storage block from a 3x3 of its unit, and 9 units back from the block.
 std::vector<Shaped> storage_recipes() {
@@ -232,11 +244,10 @@ void register_craft_recipes(Api& api) {
   add_shaped(wood_recipes());
   add_shaped(tool_recipes());
   add_shaped(container_recipes());
-  crafts.add(CraftRecipe::shapeless("default:chest_locked", {"default:chest", kSteel}));
-  crafts.add(CraftRecipe::shaped("default:furnace", ring(kStone, "")));
   add_shaped(storage_recipes());
   add_shaped(sand_and_stone_recipes());
   add_shaped(misc_recipes());
+  for (const Shapeless& r : kShapeless) crafts.add(CraftRecipe::shapeless(r.output, r.items));
 
   crafts.add(CraftRecipe::toolrepair(kToolRepairBonus));
   for (const Cooking& c : kCooking)
