@@ -3,16 +3,14 @@
 #include <cmath>
 #include <string>
 
+#include "engine/actions/actions.h"
+#include "engine/actions/rotation.h"
 #include "engine/map/world.h"
-#include "engine/players/player.h"
+#include "engine/objects/object_ref.h"
 #include "engine/server/api.h"
+#include "mods/creative/creative_table.h"
 
 namespace vk {
-
-uint8_t facedir_from_dir(const Vec3d& dir) {
-  if (std::abs(dir.x) > std::abs(dir.z)) return dir.x < 0 ? 3 : 1;
-  return dir.z < 0 ? 2 : 0;
-}
 
 uint8_t upside_down_facedir(uint8_t horizontal) {
   static constexpr uint8_t flipped[4] = {20, 23, 22, 21};
@@ -21,79 +19,46 @@ uint8_t upside_down_facedir(uint8_t horizontal) {
 
 namespace {
 
-bool sneaking(const ObjectRef* placer) {
-  auto* player = dynamic_cast<const Player*>(placer);
-  return player && player->controls().sneak;
-}
+bool is_slab(const std::string& name) { return name.rfind("stairs:slab_", 0) == 0; }
 
 std::string placer_name(const ObjectRef* placer) { return placer && placer->is_player() ? placer->player_name() : ""; }
 
-// Sets the held node at `target` with `param2` when the cell takes it (loaded,
-// buildable-to, not protected against the placer), runs its after-place
-// operation and takes one item unless that operation keeps the stack.
-bool place_at(Api& api, ItemStack& stack, ObjectRef* placer, const PointedThing& pointed, const Pos& target,
-              uint8_t param2) {
-  World& world = api.world();
-  auto current = world.get_node_or_nothing(target);
-  if (!current || !world.def_at(target).buildable_to) return false;
-  std::string who = placer_name(placer);
-  if (world.is_protected(target, who)) {
-    world.record_protection_violation(target, who);
-    return false;
-  }
-  std::string name = stack.name();
-  if (!world.set_node(target, Node{name, 0, param2})) return false;
-  const ItemDef* def = api.items().find(name);
-  bool keep = def && def->after_place_node && def->after_place_node(target, placer, stack, pointed);
-  if (!keep) stack.take(1);
-  return true;
+// The facing of a shape placed by `placer`: away from the player, turned
+// over when the exact hit point lies in the upper half of a cell or the
+// player points at a node's underside. Rotation 0 without a placer.
+uint8_t facing_for(const ObjectRef* placer, const PointedThing& pointed) {
+  if (!placer) return 0;
+  uint8_t param2 = dir_to_facedir(to_real(pointed.above) - placer->pos());
+  const double y = pointed.intersection_point.y;
+  const double frac = y - std::floor(y);
+  const bool aimed_below = pointed.above.y == pointed.under.y - 1;
+  if (aimed_below || (frac > 0 && frac < 0.5)) param2 = upside_down_facedir(param2);
+  return param2;
 }
-
-// The ordinary placement of a node item with a facing: the pointed node's
-// right-click operation takes the click unless the placer sneaks; the node
-// goes into the pointed cell when that is buildable-to, else in front of it.
-ItemStack place_with_facing(Api& api, ItemStack stack, ObjectRef* placer, const PointedThing& pointed,
-                            uint8_t param2) {
-  World& world = api.world();
-  const ItemDef& under_def = world.def_at(pointed.under);
-  if (under_def.on_rightclick && !sneaking(placer))
-    return under_def.on_rightclick(pointed.under, world.get_node(pointed.under), placer, stack, pointed);
-  Pos target = under_def.buildable_to ? pointed.under : pointed.above;
-  place_at(api, stack, placer, pointed, target, param2);
-  return stack;
-}
-
-bool is_slab(const std::string& name) { return name.rfind("stairs:slab_", 0) == 0; }
 
 } // namespace
 
 ItemStack place_stair_shape(Api& api, ItemStack stack, ObjectRef* placer, const PointedThing& pointed) {
   if (pointed.type != PointedThing::Type::node) return stack;
-  const Pos& under = pointed.under;
-  const Pos& above = pointed.above;
-  uint8_t param2 = 0;
-  if (placer) {
-    param2 = facedir_from_dir(to_real(above) - placer->pos());
-    double y = pointed.intersection_point.y;
-    double frac = y - std::floor(y);
-    bool aimed_below = under.y - 1 == above.y;
-    if (aimed_below || (frac > 0 && frac < 0.5)) param2 = upside_down_facedir(param2);
-  }
-  return place_with_facing(api, std::move(stack), placer, pointed, param2);
+  return api.actions().item_place_node(std::move(stack), placer, pointed, facing_for(placer, pointed)).stack;
 }
 
 ItemStack place_slab(Api& api, ItemStack stack, ObjectRef* placer, const PointedThing& pointed) {
   if (pointed.type != PointedThing::Type::node) return stack;
-  World& world = api.world();
-  Node under = world.get_node(pointed.under);
+  const Node under = api.world().get_node(pointed.under);
   if (!is_slab(under.name)) return place_stair_shape(api, std::move(stack), placer, pointed);
 
-  const Pos& above = pointed.above;
-  uint8_t p = under.param2;
+  // Right side up on an upside-down slab's top, upside down under a right
+  // side up one; else the pointed slab's orientation as it is.
+  const uint8_t p = under.param2;
   uint8_t param2 = p;
-  if (p >= 20 && above.y == pointed.under.y + 1) param2 = p - 20;
-  else if (p <= 3 && above.y == pointed.under.y - 1) param2 = p + 20;
-  place_at(api, stack, placer, pointed, above, param2);
+  if (p >= 20 && pointed.above.y == pointed.under.y + 1) param2 = uint8_t(p - 20);
+  else if (p <= 3 && pointed.above.y == pointed.under.y - 1) param2 = uint8_t(p + 20);
+
+  // One item of the held name goes through the engine's placement; the held
+  // stack pays for it unless the placer plays creative.
+  NodePlacement placed = api.actions().item_place_node(ItemStack(stack.name(), 1), placer, pointed, param2);
+  if (placed.pos && !creative_enabled_for(api.modules(), placer_name(placer))) stack.take(1);
   return stack;
 }
 

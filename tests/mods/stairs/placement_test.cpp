@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/actions/actions.h"
+#include "mods/creative/creative_table.h"
 #include "stairs_fixture.h"
 
 using namespace vk;
@@ -73,18 +75,61 @@ TEST_F(Placement, WithoutAPlacerTheShapeStandsAtRotationZero) {
 }
 
 TEST_F(Placement, AStairAimedAtAChestOpensItUnlessThePlayerSneaks) {
+  // A player's right-click goes through the engine's place action, which
+  // hands the click to the chest before the stair's place operation.
   world().set_node({0, 0, 0}, Node{"default:chest"});
-  PlayerPtr p = player_at({0, 1, -3});
-  ItemStack left = place("stairs:stair_wood", p.get(), {0, 0, 0}, {0, 1, 0}, {0, 0.5, 0});
+  PlayerPtr p = player_at({0, 1, -2});
+  p->set_wielded_item(ItemStack("stairs:stair_wood", 5));
+  PointedThing pt = PointedThing::node({0, 0, 0}, {0, 1, 0});
+  pt.intersection_point = {0, 0.5, 0};
+  PlaceOutcome r = engine().actions.place(*p, pt);
+  EXPECT_TRUE(r.rightclicked);
   EXPECT_EQ(chest_opened, 1);
-  EXPECT_EQ(left.count(), 5);
+  EXPECT_EQ(p->wielded_item().count(), 5);
   EXPECT_EQ(at({0, 1, 0}).name, "air");
 
   p->set_controls({.sneak = true});
-  left = place("stairs:stair_wood", p.get(), {0, 0, 0}, {0, 1, 0}, {0, 0.5, 0});
+  r = engine().actions.place(*p, pt);
+  EXPECT_TRUE(r.placed) << r.error;
   EXPECT_EQ(chest_opened, 1);
-  EXPECT_EQ(left.count(), 4);
+  EXPECT_EQ(p->wielded_item().count(), 4);
   EXPECT_EQ(at({0, 1, 0}).name, "stairs:stair_wood");
+  EXPECT_EQ(at({0, 1, 0}).param2, 0);
+}
+
+TEST_F(Placement, ShapesRunThePlaceCallbacksAndAKeepingAnswerKeepsTheItem) {
+  std::vector<std::pair<Pos, std::string>> seen;
+  bool keep = false;
+  engine().actions.register_on_placenode([&](Pos pos, const Node& n, ObjectRef*, const Node&, const ItemStack&,
+                                             const PointedThing&) {
+    seen.push_back({pos, n.name});
+    return keep;
+  });
+  PlayerPtr p = player_at({0, 1, -3});
+  world().set_node({0, 0, 0}, Node{"default:stone"});
+  world().set_node({1, 0, 0}, Node{"default:stone"});
+  EXPECT_EQ(place("stairs:stair_inner_wood", p.get(), {0, 0, 0}, {0, 1, 0}, {0, 0.5, 0}).count(), 4);
+  keep = true;
+  EXPECT_EQ(place("stairs:stair_outer_wood", p.get(), {1, 0, 0}, {1, 1, 0}, {1, 0.5, 0}).count(), 5);
+  // A slab on a slab runs them too, but only the creative test spares the held stack.
+  world().set_node({2, 0, 0}, Node{"stairs:slab_stone", 0, 0});
+  EXPECT_EQ(place("stairs:slab_wood", p.get(), {2, 0, 0}, {2, 1, 0}, {2, 0.5, 0}).count(), 4);
+  const std::vector<std::pair<Pos, std::string>> want = {
+      {{0, 1, 0}, "stairs:stair_inner_wood"}, {{1, 1, 0}, "stairs:stair_outer_wood"}, {{2, 1, 0}, "stairs:slab_wood"}};
+  EXPECT_EQ(seen, want);
+}
+
+TEST_F(Placement, ACreativePlacerKeepsTheSlabItPlacesOnASlab) {
+  auto creative = std::make_shared<CreativeTable>();
+  creative->is_enabled_for = [](const std::string& name) { return name == "builder"; };
+  engine().modules.set_table("creative", creative);
+  PlayerPtr p = player_at({5, 0, 5});
+  world().set_node({0, 0, 0}, Node{"stairs:slab_stone", 0, 2});
+  EXPECT_EQ(place("stairs:slab_wood", p.get(), {0, 0, 0}, {1, 0, 0}, {0.5, 0, 0}).count(), 5);
+  EXPECT_EQ(at({1, 0, 0}).name, "stairs:slab_wood");
+  // Without a placer nobody is creative.
+  EXPECT_EQ(place("stairs:slab_wood", nullptr, {0, 0, 0}, {-1, 0, 0}, {-0.5, 0, 0}).count(), 4);
+  EXPECT_EQ(at({-1, 0, 0}).param2, 2);
 }
 
 TEST_F(Placement, StairsAimedAtNothingKeepTheStack) {
