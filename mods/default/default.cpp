@@ -66,7 +66,7 @@ void load_default(Api& api) {
   api.modules().set_table("default", table);
   register_form_prefix(api);
   table->gui_survival_form = make_survival_form();
-  register_world_rules(api);
+  register_world_rules(*table);
 
   // The module's files, in their fixed order: each may use what the ones
   // before it put into the table or registered. Growth functions come

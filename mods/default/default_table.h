@@ -43,6 +43,11 @@ struct DefaultTable {
   // loop rather than by recursion.
   void dig_up(Pos pos, const Node& node, ObjectRef* digger);
 
+  // ---- growth and cooling actions of the world rules (world_rules.cpp). The
+  // rules look them up at every run, so a module replacing one is obeyed.
+  std::function<void(Pos, const Node&)> cool_lava;
+  std::function<bool(Pos, const Node&)> grow_cactus, grow_papyrus; // true when a node was added
+
   // ---- leaf decay (leafdecay.cpp)
   void register_leafdecay(const LeafDecayDef& def);
   // The after-place operation of leaves: a player who is not sneaking marks

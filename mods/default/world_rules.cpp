@@ -1,15 +1,14 @@
 #include "mods/default/world_rules.h"
 
 #include <map>
-#include <memory>
 #include <string>
 
 #include "engine/content/registry.h"
 #include "engine/core/settings.h"
 #include "engine/map/world.h"
-#include "engine/modules/modules.h"
 #include "engine/players/effects.h"
 #include "engine/server/api.h"
+#include "mods/default/default_table.h"
 
 namespace vk {
 
@@ -61,8 +60,6 @@ bool grow_papyrus(Api& api, const Pos& pos, const Node&) {
   return grow_column(world, pos, "default:papyrus");
 }
 
-WorldRuleActions& actions(Api& api) { return *api.modules().table<WorldRuleActions>(WorldRuleActions::kTableName); }
-
 // Bare dirt in daylight takes the cover of a covered neighbour, or of what lies on it.
 void spread_grass(Api& api, const Pos& pos) {
   World& world = api.world();
@@ -104,12 +101,11 @@ void grow_moss(Api& api, const Pos& pos, const Node& node) {
 
 } // namespace
 
-void register_world_rules(Api& api) {
-  auto table = std::make_shared<WorldRuleActions>();
-  table->cool_lava = [&api](const Pos& p, const Node& n) { cool_lava(api, p, n); };
-  table->grow_cactus = [&api](const Pos& p, const Node& n) { return grow_cactus(api, p, n); };
-  table->grow_papyrus = [&api](const Pos& p, const Node& n) { return grow_papyrus(api, p, n); };
-  api.modules().set_table(WorldRuleActions::kTableName, table);
+void register_world_rules(DefaultTable& t) {
+  Api& api = t.api;
+  t.cool_lava = [&api](Pos p, const Node& n) { cool_lava(api, p, n); };
+  t.grow_cactus = [&api](Pos p, const Node& n) { return grow_cactus(api, p, n); };
+  t.grow_papyrus = [&api](Pos p, const Node& n) { return grow_papyrus(api, p, n); };
 
   World& world = api.world();
   if (api.settings().get_bool("enable_lavacooling", true)) {
@@ -119,7 +115,7 @@ void register_world_rules(Api& api) {
                         .interval = 2,
                         .chance = 2,
                         .catch_up = false,
-                        .action = [&api](const Pos& p, const Node& n) { actions(api).cool_lava(p, n); }});
+                        .action = [&t](const Pos& p, const Node& n) { t.cool_lava(p, n); }});
   }
   world.register_abm({.label = "Grow cactus",
                       .nodenames = {"default:cactus"},
@@ -127,14 +123,14 @@ void register_world_rules(Api& api) {
                       .interval = 12,
                       .chance = 83,
                       .catch_up = true,
-                      .action = [&api](const Pos& p, const Node& n) { actions(api).grow_cactus(p, n); }});
+                      .action = [&t](const Pos& p, const Node& n) { t.grow_cactus(p, n); }});
   world.register_abm({.label = "Grow papyrus",
                       .nodenames = {"default:papyrus"},
                       .neighbors = {"default:dirt", "default:dirt_with_grass"},
                       .interval = 14,
                       .chance = 71,
                       .catch_up = true,
-                      .action = [&api](const Pos& p, const Node& n) { actions(api).grow_papyrus(p, n); }});
+                      .action = [&t](const Pos& p, const Node& n) { t.grow_papyrus(p, n); }});
   world.register_abm({.label = "Grass spread",
                       .nodenames = {"default:dirt"},
                       .neighbors = {"air", "group:grass", "group:dry_grass", "default:snow"},

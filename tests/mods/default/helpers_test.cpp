@@ -107,3 +107,18 @@ TEST_F(DefaultHelpers, LegacyProtectionQueryAndFallingNode) {
   ASSERT_EQ(near.size(), 1u);
   EXPECT_EQ(near[0]->type_name(), "__builtin:falling_node");
 }
+
+TEST_F(DefaultHelpers, TheWorldRuleActionsAreFunctionsOfTheBaseTable) {
+  ensure("default:lava_source", {{"lava", 3}});
+  set({0, 0, 0}, "default:lava_source");
+  table.cool_lava({0, 0, 0}, world.get_node({0, 0, 0}));
+  EXPECT_EQ(at({0, 0, 0}), "default:obsidian");
+  // A cactus standing on sand grows into the bright air above it.
+  set({2, 0, 0}, "default:sand");
+  set({2, 1, 0}, "default:cactus");
+  EXPECT_TRUE(table.grow_cactus({2, 1, 0}, world.get_node({2, 1, 0})));
+  EXPECT_EQ(at({2, 2, 0}), "default:cactus");
+  set({4, 0, 0}, "default:sand");
+  set({4, 1, 0}, "default:papyrus");
+  EXPECT_FALSE(table.grow_papyrus({4, 1, 0}, world.get_node({4, 1, 0}))); // papyrus needs dirt
+}

@@ -4,6 +4,10 @@
 // standing still, and a player in the middle so that those blocks are active.
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "engine/modules/modules.h"
+#include "mods/default/default_table.h"
 #include "mods/default/world_rules.h"
 #include "support/test_server.h"
 
@@ -74,7 +78,8 @@ protected:
       : server(options(std::move(settings))) {
     server.engine().start({{"default", [](Api& api) {
                               load_test_nodes(api);
-                              register_world_rules(api);
+                              auto& table = api.modules().set_table("default", std::make_shared<DefaultTable>(api));
+                              register_world_rules(table);
                               register_item_burning(api);
                             }}});
     world().emerge_area({-16, -16, -16}, {31, 31, 31});
@@ -89,9 +94,8 @@ protected:
   }
   Engine& engine() { return server.engine(); }
   World& world() { return engine().world; }
-  WorldRuleActions& actions() {
-    return *engine().modules.table<WorldRuleActions>(WorldRuleActions::kTableName);
-  }
+  // The base table, which holds the growth and cooling actions.
+  DefaultTable& actions() { return *engine().modules.table<DefaultTable>("default"); }
   void set(Pos p, const std::string& name, uint8_t param2 = 0) { ASSERT_TRUE(world().set_node(p, {name, 0, param2})); }
   std::string name_at(Pos p) { return world().get_node(p).name; }
   // The number of the given cells now holding `name`.
