@@ -7,8 +7,8 @@
 #include "engine/modules/modules.h"
 #include "engine/players/eating.h"
 #include "engine/players/player.h"
-#include "engine/players/player_manager.h"
 #include "engine/server/api.h"
+#include "mods/creative/creative_table.h"
 #include "mods/default/catalogue.h"
 #include "mods/default/crafting.h"
 #include "mods/default/default_table.h"
@@ -49,11 +49,8 @@ base_catalogue::CatalogueHooks catalogue_hooks(const std::shared_ptr<DefaultTabl
     bool sneaking = player && player->controls().sneak;
     return actions.rotate_and_place(std::move(stack), placer, pointed, sneaking).stack;
   };
-  PlayerManager& players = t->api.players();
-  hooks.is_creative = [&actions, &players](const std::string& name) {
-    auto player = players.get(name);
-    return actions.is_creative(player.get());
-  };
+  Modules& modules = t->api.modules();
+  hooks.is_creative = [&modules](const std::string& name) { return creative_enabled_for(modules, name); };
   return hooks;
 }
 

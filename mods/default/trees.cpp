@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/actions/actions.h"
 #include "engine/content/registry.h"
 #include "engine/content/stack_ops.h"
 #include "engine/core/log.h"
@@ -13,6 +14,7 @@
 #include "engine/players/chat.h"
 #include "engine/players/player.h"
 #include "engine/server/api.h"
+#include "mods/creative/creative_table.h"
 #include "mods/default/default_table.h"
 
 namespace vk {
@@ -239,12 +241,17 @@ ItemStack sapling_on_place(DefaultTable& t, ItemStack stack, ObjectRef* placer, 
     return stack;
   }
   api.log().action(name + " places node " + sapling + " at " + pos_to_string(target));
-  world.set_node(target, Node{sapling, 0, 0});
-  bool keep = false;
+  const Node oldnode = world.get_node(target);
+  const Node newnode{sapling, 0, 0};
+  world.set_node(target, newnode);
+  // The placer keeps the item in creative play, or when the sapling's own
+  // after-place operation or any place callback says so; all of them run.
+  bool keep = creative_enabled_for(api.modules(), name);
   if (const ItemDef* def = api.items().find(sapling); def && def->after_place_node) {
     PointedThing copy = pointed;
-    keep = def->after_place_node(target, placer, stack, copy);
+    if (def->after_place_node(target, placer, stack, copy)) keep = true;
   }
+  if (api.actions().run_on_placenode(target, newnode, placer, oldnode, stack, pointed)) keep = true;
   if (!keep) stack.take(1);
   return stack;
 }
