@@ -81,7 +81,7 @@ struct Shapeless {
   std::vector<std::string> items;
 };
 
-// A plain chest becomes a locked one with a steel ingot anywhere beside it.
+// A plain chest and a steel ingot, in any arrangement, make a locked chest.
 const Shapeless kShapeless[] = {
     {"default:chest_locked", {"default:chest", kSteel}},
 };
