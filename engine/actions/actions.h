@@ -169,6 +169,8 @@ private:
   MoveAnswer take_craft_result(Player& player, GuardedInventory to, const std::string& list, int index);
 
   ActionServices s_;
+  // The cell the default placement last set, read by the place action.
+  std::optional<Pos> last_placed_;
   std::vector<DigNodeFn> on_dig_;
   std::vector<PlaceNodeFn> on_place_;
   std::vector<PunchNodeFn> on_punch_;

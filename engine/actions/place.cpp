@@ -69,9 +69,14 @@ PlaceOutcome Actions::place(Player& player, const PointedThing& pointed) {
     return out;
   }
   if (def->on_place) {
+    // Most place operations end in the default placement, which tells where
+    // it put the node; a creative placement leaves the stack as it was, so
+    // the stack alone cannot say whether something was placed.
     ItemStack before = out.stack;
+    last_placed_.reset();
     out.stack = def->on_place(out.stack, &player, pointed);
-    out.placed = !(out.stack == before);
+    out.pos = last_placed_;
+    out.placed = last_placed_.has_value() || !(out.stack == before);
   } else if (def->is_node()) {
     NodePlacement p = item_place_node(out.stack, &player, pointed);
     out.stack = p.stack;
@@ -124,6 +129,7 @@ NodePlacement Actions::item_place_node(ItemStack stack, ObjectRef* placer, const
   }
   if (!s_.world.set_node(place_to, newnode)) return refused(stack, "cannot set a node at " + pos_to_string(place_to));
   if (!name.empty()) s_.log.action(name + " places node " + def->name + " at " + pos_to_string(place_to));
+  last_placed_ = place_to;
 
   bool keep = false;
   if (def->after_place_node && def->after_place_node(place_to, placer, stack, pointed)) keep = true;

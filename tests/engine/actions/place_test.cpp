@@ -78,6 +78,28 @@ TEST_F(Place, AfterPlaceOrAnyCallbackKeepsTheItem) {
   EXPECT_EQ(wielded(), "t:cobble 2");
 }
 
+// A place operation that keeps the stack (creative play, an after-place
+// answer) still reports the node it placed through the default placement;
+// one that places nothing and keeps the stack reports nothing.
+TEST_F(Place, PlaceOperationReportsWhatTheDefaultPlacementSet) {
+  bool place_something = true;
+  def("t:cobble").on_place = [&](ItemStack s, ObjectRef* placer, const PointedThing& pt) {
+    if (!place_something) return s;
+    ItemStack copy = s;
+    e.actions.item_place_node(copy, placer, pt);
+    return s; // keeps the stack, as a creative placement does
+  };
+  wield("t:cobble 3");
+  PlaceOutcome r = e.actions.place(*alice, PointedThing::node({1, 0, 0}, {1, 1, 0}));
+  EXPECT_TRUE(r.placed);
+  EXPECT_EQ(r.pos, (Pos{1, 1, 0}));
+  EXPECT_EQ(wielded(), "t:cobble 3");
+  place_something = false;
+  r = e.actions.place(*alice, PointedThing::node({-1, 0, 0}, {-1, 1, 0}));
+  EXPECT_FALSE(r.placed);
+  EXPECT_FALSE(r.pos);
+}
+
 TEST_F(Place, RightClickComesFirstUnlessSneaking) {
   int clicks = 0;
   def("t:stone").on_rightclick = [&](Pos, const Node&, ObjectRef*, ItemStack s, const PointedThing&) {
