@@ -3,6 +3,7 @@
 // and helpers. Every file of the module adds to it while the module loads;
 // other base-family modules read it afterwards.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,8 @@ namespace vk {
 class Api;
 class ObjectRef;
 struct LeafDecayDef;
+struct ChestTable;
+struct ChestDef;
 
 struct DefaultTable {
   // The light of the brightest base light sources.
@@ -42,6 +45,11 @@ struct DefaultTable {
   // this function return at once, so a column of any height is dug in one
   // loop rather than by recursion.
   void dig_up(Pos pos, const Node& node, ObjectRef* digger);
+
+  // ---- chests (chests.cpp): the sub-table `chest`, and its registration
+  // function under its older name here.
+  std::shared_ptr<ChestTable> chest;
+  void register_chest(const std::string& name, const ChestDef& def);
 
   // ---- leaf decay (leafdecay.cpp)
   void register_leafdecay(const LeafDecayDef& def);
