@@ -10,6 +10,8 @@
 #include "engine/server/api.h"
 #include "mods/creative/creative_table.h"
 #include "mods/default/catalogue.h"
+#include "mods/default/chests.h"
+#include "mods/default/chests_locks.h"
 #include "mods/default/crafting.h"
 #include "mods/default/default_table.h"
 #include "mods/default/functions.h"
@@ -84,9 +86,11 @@ void load_default(Api& api) {
         return std::optional<ItemStack>(eat(std::move(stack), user, pointed));
       };
     });
+  register_chests(*table);
   register_tools(api);
   register_item_burning(api);
   base_catalogue::register_craftitems(api);
+  register_skeleton_key(api);
   register_craft_recipes(api);
   register_mapgen_tables(api);
   set_legacy_names(*table);

@@ -3,6 +3,7 @@
 // and helpers. Every file of the module adds to it while the module loads;
 // other base-family modules read it afterwards.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,8 @@ namespace vk {
 class Api;
 class ObjectRef;
 struct LeafDecayDef;
+struct ChestTable;
+struct ChestDef;
 
 struct DefaultTable {
   // The light of the brightest base light sources.
@@ -47,6 +50,10 @@ struct DefaultTable {
   // rules look them up at every run, so a module replacing one is obeyed.
   std::function<void(Pos, const Node&)> cool_lava;
   std::function<bool(Pos, const Node&)> grow_cactus, grow_papyrus; // true when a node was added
+  // ---- chests (chests.cpp): the sub-table `chest`, and its registration
+  // function under its older name here.
+  std::shared_ptr<ChestTable> chest;
+  void register_chest(const std::string& name, const ChestDef& def);
 
   // ---- leaf decay (leafdecay.cpp)
   void register_leafdecay(const LeafDecayDef& def);

@@ -6,7 +6,9 @@
 #include "engine/actions/actions.h"
 #include "engine/actions/rotation.h"
 #include "engine/content/registry.h"
+#include "engine/map/world.h"
 #include "engine/server/api.h"
+#include "mods/default/chests_locks.h"
 #include "mods/default/default_table.h"
 
 namespace vk {
@@ -104,14 +106,26 @@ void register_tool_set(ItemRegistry& items) {
   }
 }
 
-void register_key(ItemRegistry& items) {
+// Applied to a node (a right-click that the node itself does not take, as
+// when sneaking), the key calls the node's key operation.
+ItemStack apply_key(Api& api, ItemStack stack, ObjectRef* user, const PointedThing& pointed) {
+  if (pointed.type != PointedThing::Type::node) return stack;
+  const ItemDef* def = api.items().find(api.world().get_node(pointed.under).name);
+  if (const auto* on_key_use = def ? def->op<OnKeyUseFn>(kOnKeyUse) : nullptr) (*on_key_use)(pointed.under, user);
+  return stack;
+}
+
+void register_key(Api& api) {
   ItemDef key;
   key.name = "default:key";
   key.description = "Key";
   key.inventory_image = "default_key.png";
   key.groups = {{"key", 1}, {"not_in_creative_inventory", 1}};
   key.stack_max = 1;
-  items.register_tool(std::move(key));
+  key.on_place = [&api](ItemStack stack, ObjectRef* user, const PointedThing& pointed) {
+    return apply_key(api, std::move(stack), user, pointed);
+  };
+  api.items().register_tool(std::move(key));
 }
 
 // The floor torch is the item; pointed at a ceiling or a wall it becomes the
@@ -175,7 +189,7 @@ void register_tools(Api& api) {
   ItemRegistry& items = api.items();
   register_hand(items);
   register_tool_set(items);
-  register_key(items);
+  register_key(api);
   register_torch(api);
 }
 

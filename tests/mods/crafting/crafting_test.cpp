@@ -2,9 +2,12 @@
 
 #include "engine/content/inventory_ops.h"
 #include "engine/content/registry.h"
+#include "engine/modules/modules.h"
 #include "engine/objects/item_entity.h"
 #include "mods/crafting/crafting_forms.h"
 #include "mods/crafting/inventory_screens.h"
+#include "mods/default/chests.h"
+#include "mods/default/default_table.h"
 #include "support/test_server.h"
 
 namespace vk {
@@ -298,6 +301,38 @@ TEST(CraftingChests, PlainChestGrowsOnceKeepingItsStacks) {
   EXPECT_EQ(screens->get_locked_chest_formspec(locked), chest_form_at(locked));
   EXPECT_EQ(world.find_meta(locked)->inventory().list("main")->size(), 36);
   EXPECT_EQ(world.find_meta(locked)->get_int("chest_inv_ver"), 2);
+}
+
+// The base module's own chest: grown once to 36 slots, its stacks where they
+// were, and every slot reachable through the chest's form.
+TEST(CraftingChests, TheBaseChestGrowsOnceKeepingItsStacks) {
+  TestServer s{{.modules = std::vector<std::string>{"vkt_init", "default", "crafting"},
+                .settings = {{"mg_name", "singlenode"}}}};
+  World& world = s.engine().world;
+  world.emerge_area({-8, -8, -8}, {8, 8, 8});
+  world.set_active_positions_source([] { return std::vector<Vec3d>{{0, 0, 0}}; });
+  const Pos p{1, 0, 0};
+  ASSERT_TRUE(world.set_node(p, Node{"default:chest", 0, 0}));
+  InventoryList* main = world.meta_for_write(p)->inventory().list("main");
+  ASSERT_EQ(main->size(), 32);
+  main->set(0, ItemStack("default:dirt", 5));
+  main->set(31, ItemStack("default:stick", 9));
+  s.step(1.2);
+  const NodeMeta* meta = world.find_meta(p);
+  EXPECT_EQ(meta->get_int("chest_inv_ver"), 2);
+  ASSERT_EQ(meta->inventory().list("main")->size(), 36);
+  EXPECT_EQ(meta->inventory().list("main")->get(0), ItemStack("default:dirt", 5));
+  EXPECT_EQ(meta->inventory().list("main")->get(31), ItemStack("default:stick", 9));
+  auto* table = s.api().modules().table<DefaultTable>("default");
+  EXPECT_NE(table->chest->get_chest_formspec(p).find("list[nodemeta:1,0,0;main;0,0.3;8,5;]"), std::string::npos);
+
+  // Once only: later runs leave the grown list and its stacks alone.
+  world.meta_for_write(p)->inventory().list("main")->set(35, ItemStack("default:dirt", 1));
+  s.step(3);
+  meta = world.find_meta(p);
+  EXPECT_EQ(meta->inventory().list("main")->size(), 36);
+  EXPECT_EQ(meta->inventory().list("main")->get(35), ItemStack("default:dirt", 1));
+  EXPECT_EQ(meta->inventory().list("main")->get(31), ItemStack("default:stick", 9));
 }
 
 TEST(CraftingLoad, LoadsInTheFullModuleList) {
