@@ -1,6 +1,6 @@
 #include "mods/default/furnace.h"
 
-#include <cmath>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -45,11 +45,8 @@ bool lists_empty(const NodeMeta* meta) {
   return true;
 }
 
-// A stored time that is no finite, non-negative number reads as 0.
-double stored_time(const NodeMeta& meta, const char* key) {
-  const double v = meta.get_float(key);
-  return std::isfinite(v) && v >= 0 ? v : 0;
-}
+// A stored time that is absent, no number or negative reads as 0.
+double stored_time(const NodeMeta& meta, const char* key) { return std::max(0.0, meta.get_float(key)); }
 
 std::string inactive_form(const DefaultTable& table) {
   return table.get_furnace_inactive_formspec ? table.get_furnace_inactive_formspec() : furnace_inactive_formspec();

@@ -35,6 +35,7 @@ TEST_F(Smelting, OreAndFuelSmeltAtTheirRatesUntilTheFuelEnds) {
   ASSERT_EQ(put("fuel", ItemStack("default:coal_lump", 2)), 2);
   run(1);
   EXPECT_EQ(node(), "default:furnace_active");
+  EXPECT_EQ(world.get_node(kAt).param2, 2); // the swap keeps the facing
   EXPECT_EQ(slot("fuel").count(), 1); // one lump lit, the other waits
   EXPECT_EQ(infotext(), "Furnace active\n(Item: 33%; Fuel: 2%)");
   run(2);
@@ -52,6 +53,7 @@ TEST_F(Smelting, OreAndFuelSmeltAtTheirRatesUntilTheFuelEnds) {
   EXPECT_EQ(infotext(), "Furnace active\n(Item: Empty; Fuel: 100%)");
   run(1);
   EXPECT_EQ(node(), "default:furnace");
+  EXPECT_EQ(world.get_node(kAt).param2, 2);
   EXPECT_EQ(slot("fuel").count(), 1);
   EXPECT_EQ(infotext(), "Furnace inactive\n(Item: Empty; Fuel: 0%)");
   EXPECT_FALSE(world.get_timer(kAt));

@@ -119,3 +119,23 @@ TEST_F(WithInventoryScreens, TheBurningFormIsTheNineWideOneAndTheIdleFormStaysTh
   run(40);
   EXPECT_EQ(form(), furnace_inactive_formspec());
 }
+
+TEST_F(FurnaceTexts, MissingListsAndOutOfRangeTimesFallBackToAnEmptyFurnace) {
+  // A burning node set without construction has no lists at all.
+  ASSERT_TRUE(world.set_node({1, 0, 0}, Node{"default:furnace_active"}));
+  NodeMeta* odd = world.meta_for_write({1, 0, 0});
+  odd->set_string("fuel_totaltime", "-40");
+  odd->set_string("fuel_time", "lots");
+  odd->set_string("src_time", "-3");
+  world.start_timer({1, 0, 0}, 1.0);
+  run(1);
+  EXPECT_EQ(world.get_node({1, 0, 0}).name, "default:furnace");
+  const NodeMeta* m = world.find_meta({1, 0, 0});
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->get_string("infotext"), "Furnace inactive\n(Item: Empty; Fuel: Empty)");
+  EXPECT_EQ(m->get_string("formspec"), furnace_inactive_formspec());
+  EXPECT_EQ(m->inventory().list("src")->size(), 1);
+  EXPECT_EQ(m->inventory().list("dst")->size(), 4);
+  EXPECT_EQ(m->get_float("fuel_totaltime"), 0);
+  EXPECT_EQ(m->get_float("src_time"), 0);
+}
