@@ -48,6 +48,7 @@ bool lists_empty(const NodeMeta* meta) {
 // A stored time that is absent, no number or negative reads as 0.
 double stored_time(const NodeMeta& meta, const char* key) { return std::max(0.0, meta.get_float(key)); }
 
+// A builder another module cleared falls back to the base one.
 std::string inactive_form(const DefaultTable& table) {
   return table.get_furnace_inactive_formspec ? table.get_furnace_inactive_formspec() : furnace_inactive_formspec();
 }
