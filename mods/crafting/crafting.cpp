@@ -9,7 +9,9 @@
 #include "engine/modules/modules.h"
 #include "engine/players/player_manager.h"
 #include "engine/server/api.h"
+#include "mods/crafting/crafting_forms.h"
 #include "mods/crafting/inventory_screens.h"
+#include "mods/default/default_table.h"
 
 namespace vk {
 namespace {
@@ -57,6 +59,9 @@ void load_crafting(Api& api) {
   });
   register_workbench(api, screens);
   register_chest_resize(api, screens);
+  // Burning furnaces show the nine-wide form: the furnace asks the base
+  // table for its builder at every run.
+  if (auto* base = api.modules().table<DefaultTable>("default")) base->get_furnace_active_formspec = furnace_active_form;
 }
 
 } // namespace vk

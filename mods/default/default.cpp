@@ -15,6 +15,7 @@
 #include "mods/default/crafting.h"
 #include "mods/default/default_table.h"
 #include "mods/default/functions.h"
+#include "mods/default/furnace.h"
 #include "mods/default/leafdecay.h"
 #include "mods/default/legacy.h"
 #include "mods/default/mapgen.h"
@@ -87,6 +88,7 @@ void load_default(Api& api) {
       };
     });
   register_chests(*table);
+  register_furnace(*table);
   register_tools(api);
   register_item_burning(api);
   base_catalogue::register_craftitems(api);

@@ -78,6 +78,12 @@ struct DefaultTable {
                           Pos box_min, Pos box_max, int interval)>
       sapling_on_place;
 
+  // ---- furnace form builders (furnace.cpp). The furnace looks them up at
+  // every construction and timer run, so a module that replaces one (the
+  // inventory screens replace the burning form) changes every furnace.
+  std::function<std::string(int fuel_percent, int item_percent)> get_furnace_active_formspec;
+  std::function<std::string()> get_furnace_inactive_formspec;
+
   // ---- legacy names, kept for callers written against older versions (legacy.cpp)
   std::string gui_suvival_form;              // the survival form under its old misspelt name
   std::string gui_bg, gui_bg_img, gui_slots; // empty, so old form code that joins them still works
