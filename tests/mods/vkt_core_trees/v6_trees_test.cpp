@@ -54,6 +54,7 @@ TEST_F(V6Trees, SpruceRisesNineToThirteenUnderLayeredNeedles) {
     EXPECT_GE(trunk.size(), 10u);
     EXPECT_LE(trunk.size(), 14u);
     EXPECT_EQ(at(p), "vkt_core:sprucetree");
+    EXPECT_EQ(at(p + Pos{0, 2, 0}), "vkt_core:sprucetree");
     const int top = trunk.back().y;
     EXPECT_EQ(at({p.x, top + 1, p.z}), "vkt_core:spruceleaves");
     EXPECT_EQ(at({p.x, top + 2, p.z}), "vkt_core:spruceleaves");
