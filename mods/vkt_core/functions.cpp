@@ -28,6 +28,8 @@ void load_vkt_core_functions(VktCore& core) {
       {"Vines decay", {"vkt_core:vine"}, {"air"}, 4, 8, &VktCore::vines_decay},
       {"Top snow and ice melting", {"vkt_core:snow", "vkt_core:ice"}, {}, 16, 8, &VktCore::melt},
   };
+  // The sapling growth rules come before those of leaves and vines.
+  load_vkt_core_trees(core);
   for (const RuleRow& r : rules) {
     PeriodicRule rule;
     rule.label = r.label;

@@ -6,8 +6,11 @@ namespace vk {
 class VktCore;
 
 void load_vkt_core_functions(VktCore& core);
+// Part of the rules: the tree generators, sapling growth and its rules.
+void load_vkt_core_trees(VktCore& core);
 void load_vkt_core_nodes_base(VktCore& core);
 void load_vkt_core_nodes_liquid(VktCore& core);
+void load_vkt_core_nodes_trees(VktCore& core);
 void load_vkt_core_nodes_glass(VktCore& core);
 void load_vkt_core_nodes_misc(VktCore& core);
 

@@ -10,12 +10,14 @@
 
 #include "engine/content/item_def.h"
 #include "engine/core/translate.h"
+#include "mods/vkt_core/tree_functions.h"
 
 namespace vk {
 
 class Api;
 
-class VktCore {
+// The sapling growth and tree generators are the fields of VktTreeFunctions.
+class VktCore : public VktTreeFunctions {
 public:
   explicit VktCore(Api& api) : api_(api) {}
 
