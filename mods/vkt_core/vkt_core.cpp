@@ -17,6 +17,9 @@ void load_vkt_core(Api& api) {
   load_vkt_core_nodes_liquid(core);
   load_vkt_core_nodes_glass(core);
   load_vkt_core_nodes_misc(core);
+  // Craft items and recipes come last: the recipes name the blocks above.
+  load_vkt_core_craftitems(core);
+  load_vkt_core_recipes(core);
 }
 
 } // namespace vk

@@ -10,5 +10,7 @@ void load_vkt_core_nodes_base(VktCore& core);
 void load_vkt_core_nodes_liquid(VktCore& core);
 void load_vkt_core_nodes_glass(VktCore& core);
 void load_vkt_core_nodes_misc(VktCore& core);
+void load_vkt_core_craftitems(VktCore& core);
+void load_vkt_core_recipes(VktCore& core);
 
 } // namespace vk
