@@ -78,3 +78,28 @@ TEST_F(FamilyTies, GridsBothFamiliesMatch) {
   };
   for (const auto& c : cases) EXPECT_EQ(craft(c.rows), c.want) << describe(c.rows);
 }
+
+// The whole game through the console: two base planks stacked in the craft
+// grid make extended sticks, and an apple is eaten by placing it at a node.
+TEST(WholeGame, CraftingSticksAndEatingAnApple) {
+  test::TestServer ts;
+  ASSERT_TRUE(ts.cmd("emerge 0,0,0 15,15,15")["ok"].get<bool>());
+  ASSERT_TRUE(ts.cmd("join sam")["ok"].get<bool>());
+  ASSERT_TRUE(ts.cmd("pos sam 2,3,2")["ok"].get<bool>());
+  ASSERT_TRUE(ts.cmd("setstack sam craft 2 default:wood")["ok"].get<bool>());
+  ASSERT_TRUE(ts.cmd("setstack sam craft 5 default:pine_wood")["ok"].get<bool>());
+  Json made = ts.cmd("craft sam");
+  ASSERT_TRUE(made["ok"].get<bool>()) << made.dump();
+  Json inv = ts.cmd("inv sam main");
+  EXPECT_EQ(inv["lists"]["main"]["items"][0], "vkt_core:stick 4") << inv.dump();
+
+  ASSERT_TRUE(ts.cmd("setnode 2,2,4 default:stone")["ok"].get<bool>());
+  ASSERT_TRUE(ts.cmd("pmeta sam vkt_hunger:hunger 10")["ok"].get<bool>());
+  ASSERT_TRUE(ts.cmd("setstack sam main 2 vkt_core:apple 2")["ok"].get<bool>());
+  ASSERT_TRUE(ts.cmd("wield sam 2")["ok"].get<bool>());
+  Json placed = ts.cmd("place sam 2,2,4 +y");
+  ASSERT_TRUE(placed["ok"].get<bool>()) << placed.dump();
+  EXPECT_EQ(ts.cmd("node 2,3,4")["name"], "air");
+  EXPECT_EQ(ts.cmd("inv sam main")["lists"]["main"]["items"][1], "vkt_core:apple");
+  EXPECT_EQ(std::stod(ts.cmd("pmeta sam vkt_hunger:hunger")["value"].get<std::string>()), 14);
+}
