@@ -28,7 +28,8 @@ Rows one(const std::string& a) { return {{a}}; }
 Rows square2(const std::string& a) { return {{a, a}, {a, a}}; }
 Rows square3(const std::string& a) { return {{a, a, a}, {a, a, a}, {a, a, a}}; }
 Rows row3(const std::string& a) { return {{a, a, a}}; }
-// `a` on the falling diagonal, `b` on the rising one.
+// `a` on the falling diagonal, `b` on the rising one. Shapes match as drawn,
+// never mirrored, so each arrangement of a pair is an entry of its own.
 Rows diagonal(const std::string& a, const std::string& b) { return {{a, b}, {b, a}}; }
 
 const std::string kWood = "group:wood", kQuartz = "vkt_nether:quartz";
@@ -64,6 +65,7 @@ std::vector<Shaped> stone_recipes() {
       {item("coarse_dirt 4"), diagonal(gravel, dirt)},
       {item("clay"), square2(item("clay_lump"))},
       {item("brick_block"), square2(item("brick"))},
+      // No module of the game defines the snowball; the entry stays all the same.
       {item("snowblock"), square2("vkt_throwing:snowball")},
       {item("snow 6"), row3(item("snowblock"))},
   };
