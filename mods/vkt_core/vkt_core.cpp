@@ -18,6 +18,9 @@ void load_vkt_core(Api& api) {
   load_vkt_core_nodes_trees(core);
   load_vkt_core_nodes_glass(core);
   load_vkt_core_nodes_misc(core);
+  // Craft items and recipes come last: the recipes name the blocks above.
+  load_vkt_core_craftitems(core);
+  load_vkt_core_recipes(core);
 }
 
 } // namespace vk

@@ -13,5 +13,7 @@ void load_vkt_core_nodes_liquid(VktCore& core);
 void load_vkt_core_nodes_trees(VktCore& core);
 void load_vkt_core_nodes_glass(VktCore& core);
 void load_vkt_core_nodes_misc(VktCore& core);
+void load_vkt_core_craftitems(VktCore& core);
+void load_vkt_core_recipes(VktCore& core);
 
 } // namespace vk
