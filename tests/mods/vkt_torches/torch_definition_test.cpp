@@ -51,12 +51,14 @@ TEST_F(TorchDefinition, FloorAndWallNodes) {
   EXPECT_FALSE(wall.on_place);
 }
 
-TEST_F(TorchDefinition, TheWallFormIsAHelpAliasOfTheTorch) {
+TEST_F(TorchDefinition, TheWallFormOpensTheTorchsHelpEntry) {
   Doc* doc = find_doc(ts.api());
   ASSERT_NE(doc, nullptr);
-  const DocAlias& alias = doc->data.aliases.at("nodes").at("vkt_torches:torch_wall");
-  EXPECT_EQ(alias.category_id, "nodes");
-  EXPECT_EQ(alias.entry_id, "vkt_torches:torch");
+  EXPECT_FALSE(doc->data.categories.at("nodes").entries.count("vkt_torches:torch_wall")) << "no entry of its own";
+  auto found = doc->get_entry("nodes", "vkt_torches:torch_wall");
+  ASSERT_TRUE(found.has_value());
+  EXPECT_EQ(found->category_id, "nodes");
+  EXPECT_EQ(found->entry_id, "vkt_torches:torch");
 }
 
 // The stand-in module registers "lamp" without meshes or light, with a further field.

@@ -29,6 +29,15 @@ const Face kFaces[] = {
 
 class TorchPlace : public test::TorchTest {
 protected:
+  // Sound events of the torch's place sound, since the last call.
+  std::vector<Json> place_sounds() {
+    const std::string name = def(kTorch).sound.place.name;
+    std::vector<Json> out;
+    for (const Json& e : ts.events)
+      if (e.value("event", "") == "sound" && e.value("name", "") == name) out.push_back(e);
+    ts.events.clear();
+    return out;
+  }
   std::string name_at(const Pos& p) { return world().get_node(p).name; }
   // Places on one face of a fresh `support` and answers what stands in front.
   Node try_face(const std::string& support, const Face& face, uint8_t param2 = 0) {
@@ -58,13 +67,20 @@ TEST_F(TorchPlace, EachFaceOfAFullBlockGivesItsFormAndMounting) {
   }
 }
 
-TEST_F(TorchPlace, AWallTorchLeavesTheFloorItemInHandAndLights) {
+TEST_F(TorchPlace, AWallTorchLeavesTheFloorItemInHandSoundsAndLights) {
   set(kBlock, "default:stone");
   hold("vkt_torches:torch 3");
+  place_sounds();
   PlaceOutcome out = place(kBlock, kBlock + Pos{0, 0, -1});
   ASSERT_TRUE(out.placed) << out.error;
   EXPECT_EQ(name_at(kBlock + Pos{0, 0, -1}), kWall);
   EXPECT_EQ(player->wielded_item().to_string(), "vkt_torches:torch 2");
+  auto sounds = place_sounds();
+  ASSERT_EQ(sounds.size(), 1u);
+  EXPECT_EQ(sounds[0]["pos"], Json::array({0, 0, 2})) << "at the pointed node, not the front cell";
+  EXPECT_EQ(sounds[0]["gain"], 1.0);
+  place(kBlock, kBlock + Pos{0, -1, 0});
+  EXPECT_TRUE(place_sounds().empty()) << "a refusal is silent";
   EXPECT_EQ(world().get_light(kBlock + Pos{0, 0, -1}, 0.0), 14) << "a torch lights its cell at midnight";
   EXPECT_EQ(world().get_light(kBlock + Pos{0, 0, -2}, 0.0), 13);
 }
