@@ -12,7 +12,10 @@
 #include "mods/vkt_autogroup/vkt_autogroup.h"
 #include "mods/vkt_core/vkt_core.h"
 #include "mods/vkt_init/vkt_init.h"
+#include "mods/vkt_monster_eggs/vkt_monster_eggs.h"
+#include "mods/vkt_ocean/vkt_ocean.h"
 #include "mods/vkt_sounds/vkt_sounds.h"
+#include "mods/vkt_torches/vkt_torches.h"
 #include "mods/vkt_hunger/vkt_hunger.h"
 #include "mods/vkt_util/vkt_util.h"
 #include "mods/vkt_worlds/vkt_worlds.h"
@@ -32,6 +35,9 @@ const std::vector<ModuleDef>& all_modules() {
       {"stairs", load_stairs},
       {"vkt_util", load_vkt_util},
       {"vkt_core", load_vkt_core},
+      {"vkt_torches", load_vkt_torches},
+      {"vkt_ocean", load_vkt_ocean},
+      {"vkt_monster_eggs", load_vkt_monster_eggs},
       {"hudbars", load_hudbars},
       {"vkt_hunger", load_vkt_hunger},
       // Keep last: its one pass only sees the nodes registered before it.
@@ -63,7 +69,7 @@ const std::vector<LoadOrderRule>& load_order_rules() {
     before("hudbars", {"vkt_hunger"});
     before("vkt_worlds", {"vkt_weather"});
     before("vkt_mobs", {"mobs_qd"});
-    before("doc", {"doc_items", "vkt_core", "vkt_end", "vkt_nether", "vkt_ocean", "vkt_mobitems"});
+    before("doc", {"doc_items", "vkt_core", "vkt_end", "vkt_nether", "vkt_ocean", "vkt_mobitems", "vkt_torches"});
     before("doc_items", {"vkt_core", "vkt_end", "vkt_nether", "vkt_ocean", "vkt_mobitems"});
     before("vkt_sounds", {"vkt_core", "vkt_torches", "vkt_ocean", "vkt_monster_eggs"});
     before("vkt_util", {"vkt_core", "vkt_torches", "vkt_ocean", "vkt_monster_eggs"});
