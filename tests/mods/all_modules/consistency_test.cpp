@@ -25,17 +25,7 @@ const std::set<std::string> kOutsideNames = {
 // extended trees and climbing plants, Nether quartz, the dye table); each goes
 // once its module exists.
 const std::set<std::string> kNotYetBuilt = {
-    "default:furnace",
-    "default:chest", "default:chest_locked", "default:skeleton_key",
-    "vkt_core:clay_lump", "vkt_core:coal_lump", "vkt_core:diamond", "vkt_core:emerald", "vkt_core:flint",
-    "default:chest", "default:chest_locked", "default:furnace", "default:skeleton_key",
-    "vkt_core:apple", "vkt_core:clay_lump", "vkt_core:coal_lump", "vkt_core:diamond", "vkt_core:emerald", "vkt_core:flint",
-    "vkt_core:stick", "vkt_dye:black", "vkt_dye:blue", "vkt_dye:brown", "vkt_dye:cyan", "vkt_dye:dark_green",
-    "default:chest", "default:chest_locked", "default:furnace", "default:skeleton_key",
-    "vkt_core:acaciatree", "vkt_core:acaciawood", "vkt_core:birchtree", "vkt_core:birchwood",
-    "vkt_core:darktree", "vkt_core:darkwood", "vkt_core:jungletree", "vkt_core:junglewood",
-    "vkt_core:ladder", "vkt_core:reeds", "vkt_core:sprucetree", "vkt_core:sprucewood", "vkt_core:tree",
-    "vkt_core:vine", "vkt_core:wood", "vkt_nether:quartz",
+    "vkt_core:ladder", "vkt_core:reeds", "vkt_core:vine", "vkt_nether:quartz",
     "vkt_dye:black", "vkt_dye:blue", "vkt_dye:brown", "vkt_dye:cyan", "vkt_dye:dark_green",
     "vkt_dye:dark_grey", "vkt_dye:green", "vkt_dye:grey", "vkt_dye:lightblue", "vkt_dye:magenta",
     "vkt_dye:orange", "vkt_dye:pink", "vkt_dye:red", "vkt_dye:violet", "vkt_dye:white", "vkt_dye:yellow",
