@@ -2,7 +2,7 @@
 #include <cstdlib>
 
 #include "engine/actions/actions.h"
-#include "engine/actions/rotation.h"
+#include "engine/core/rotation.h"
 #include "engine/content/registry.h"
 #include "engine/core/log.h"
 #include "engine/forms/forms.h"

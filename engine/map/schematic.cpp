@@ -2,6 +2,7 @@
 
 #include "engine/content/registry.h"
 #include "engine/core/files.h"
+#include "engine/core/rotation.h"
 #include "engine/core/serialize.h"
 
 namespace vk {
@@ -15,12 +16,13 @@ bool valid_node_name(const std::string& n) {
   return true;
 }
 
-// Facing (0..3 about +y) and horizontal wall mounting (2..5) after quarter turns clockwise seen from above.
+// Facing (all 24 rotations) and horizontal wall mounting (2..5) after quarter
+// turns clockwise seen from above.
 uint8_t rotate_param2(uint8_t p2, ParamType2 type, int turns) {
   if (turns == 0) return p2;
   if (type == ParamType2::facedir || type == ParamType2::fourdir) {
-    if ((p2 & 31) < 4) return uint8_t((p2 & ~3) | ((p2 + turns) & 3));
-    return p2;
+    // The high bits above the 24 facings are kept as they were.
+    return uint8_t((p2 & ~31) | turn_facedir_about_y(p2 & 31, turns));
   }
   if (type == ParamType2::wallmounted) {
     // Horizontal wall mountings in the order one quarter turn moves them: +z, +x, -z, -x.

@@ -1,6 +1,6 @@
 // Placing nodes: the target cell, facing, support, the keep-item answers
 // and the right-click that comes first unless the player sneaks.
-#include "engine/actions/rotation.h"
+#include "engine/core/rotation.h"
 #include "engine/map/node_meta.h"
 #include "actions_fixture.h"
 
@@ -135,6 +135,22 @@ TEST(Rotation, ConversionsRoundTrip) {
   EXPECT_EQ(facedir_to_dir(dir_to_facedir({0, 1, 0}, true)), (Pos{0, 1, 0}));
   EXPECT_EQ(facedir_to_dir(dir_to_facedir({0, -1, 0}, true)), (Pos{0, -1, 0}));
   EXPECT_EQ(dir_to_facedir({0.2, -0.9, -0.8}), 2);
+}
+
+// Turning a facing about the vertical axis turns the direction it points to
+// the same way, for lying and upside-down facings too, and four turns are none.
+TEST(Rotation, FacingsTurnAboutTheVerticalAxis) {
+  for (uint8_t f = 0; f < 24; ++f) {
+    Pos d = facedir_to_dir(f);
+    EXPECT_EQ(facedir_to_dir(turn_facedir_about_y(f, 1)), (Pos{d.z, d.y, -d.x})) << int(f);
+    EXPECT_EQ(turn_facedir_about_y(f, 4), f);
+    EXPECT_EQ(turn_facedir_about_y(turn_facedir_about_y(f, 1), -1), f);
+  }
+  EXPECT_EQ(turn_facedir_about_y(1, 1), 2);
+  EXPECT_EQ(turn_facedir_about_y(12, 1) / 4, 2); // a trunk lying along x lies along z after a quarter turn
+  EXPECT_EQ(turn_facedir_about_y(4, 2) / 4, 2);  // along +z turned half way lies along -z
+  EXPECT_EQ(turn_facedir_about_y(20, 1) / 4, 5); // upside down stays upside down
+  EXPECT_EQ(turn_facedir_about_y(30, 1), 30);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/content/registry.h"
+#include "engine/core/rotation.h"
 #include "engine/map/schematic.h"
 
 using namespace vk;
@@ -73,6 +74,17 @@ TEST(Schematic, RotationTurnsCellsAndFacing) {
     EXPECT_EQ(placed, 2) << "prob-0 air cells leave the buffer alone";
   }
   EXPECT_EQ(rotated_size(s, 1), (Pos{3, 1, 2}));
+}
+
+// A trunk lying along x (facing 12) lies along z after a quarter turn.
+TEST(Schematic, RotationTurnsLyingFacings) {
+  auto items = registry_with({{"t:b", ParamType2::facedir}});
+  auto s = *parse_schematic(R"({"size":[1,1,1],"palette":["t:b"],"cells":[[0,255,12,1]]})", nullptr);
+  VoxelBuffer buf(VoxelArea({0, 0, 0}, {0, 0, 0}));
+  PcgRandom rng(1);
+  ASSERT_TRUE(place_schematic(buf, s, {0, 0, 0}, 1, false, items, rng));
+  EXPECT_EQ(buf.param2[0] / 4, 2); // axis -z
+  EXPECT_EQ(buf.param2[0], turn_facedir_about_y(12, 1));
 }
 
 TEST(Schematic, UnforcedCellsKeepExistingNodesAndOutsideIsReported) {

@@ -1,4 +1,4 @@
-#include "engine/actions/rotation.h"
+#include "engine/core/rotation.h"
 
 #include <cmath>
 
@@ -11,14 +11,37 @@ uint8_t dir_to_facedir(const Vec3d& dir, bool six_d) {
   return dir.z < 0 ? 2 : 0;
 }
 
-Pos facedir_to_dir(uint8_t facedir) {
-  // Four turns about each of the six axes (up, +z, -z, +x, -x, down).
-  static const Pos dirs[24] = {
+namespace {
+
+// Four turns about each of the six axes (up, +z, -z, +x, -x, down): the
+// direction the node's back points to.
+const Pos kFacedirBack[24] = {
       {0, 0, 1},  {1, 0, 0},  {0, 0, -1}, {-1, 0, 0}, {0, -1, 0}, {1, 0, 0},  {0, 1, 0},  {-1, 0, 0},
       {0, 1, 0},  {1, 0, 0},  {0, -1, 0}, {-1, 0, 0}, {0, 0, 1},  {0, -1, 0}, {0, 0, -1}, {0, 1, 0},
       {0, 0, 1},  {0, 1, 0},  {0, 0, -1}, {0, -1, 0}, {0, 0, 1},  {-1, 0, 0}, {0, 0, -1}, {1, 0, 0},
-  };
-  return dirs[facedir % 24];
+};
+// The direction the node's top points to, per axis.
+const Pos kAxisUp[6] = {{0, 1, 0}, {0, 0, 1}, {0, 0, -1}, {1, 0, 0}, {-1, 0, 0}, {0, -1, 0}};
+
+// One quarter turn about the vertical axis: +z goes to +x, +x to -z.
+Pos turn_about_y(Pos d) { return {d.z, d.y, -d.x}; }
+
+} // namespace
+
+Pos facedir_to_dir(uint8_t facedir) { return kFacedirBack[facedir % 24]; }
+
+uint8_t turn_facedir_about_y(uint8_t facedir, int quarter_turns) {
+  if (facedir >= 24) return facedir;
+  // A facing is fixed by where the node's top and back point; turn both and
+  // find the facing that has them.
+  Pos up = kAxisUp[facedir / 4], back = kFacedirBack[facedir];
+  for (int i = 0; i < (quarter_turns % 4 + 4) % 4; ++i) {
+    up = turn_about_y(up);
+    back = turn_about_y(back);
+  }
+  for (uint8_t f = 0; f < 24; ++f)
+    if (kAxisUp[f / 4] == up && kFacedirBack[f] == back) return f;
+  return facedir;
 }
 
 uint8_t dir_to_wallmounted(const Vec3d& dir) {
