@@ -61,8 +61,14 @@ MoveOutcome move_items(GuardedInventory from, GuardedInventory to, const Invento
   if (!target.empty() && !target.same_item(source)) {
     // A different item at the destination: only a whole-stack move swaps.
     if (count != source.count() || endless_source) return refused("the destination slot holds another item");
-    if (!same_inventory) {
-      int back = target.count();
+    const int back = target.count();
+    if (same_inventory) {
+      // The other stack moves the other way: the guard is asked about that move
+      // too, or a swap would carry any item into a slot that refuses it.
+      if (gf.allow_move &&
+          limit(back, gf.allow_move(move.to_list, move.to_index, move.from_list, move.from_index, back, player)) < back)
+        return refused("the inventory refused the swap");
+    } else {
       if (gt.allow_take && limit(back, gt.allow_take(move.to_list, move.to_index, target, player)) < back)
         return refused("the inventory refused the swap");
       if (gf.allow_put && limit(back, gf.allow_put(move.from_list, move.from_index, target, player)) < back)

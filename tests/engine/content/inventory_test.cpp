@@ -115,6 +115,26 @@ TEST_F(Moves, InsideOneInventoryTheMoveGuardApplies) {
   EXPECT_EQ(asked, 1);
 }
 
+// A swap inside one inventory also moves the other stack: an output slot
+// that refuses every move into it cannot be reached by swapping.
+TEST_F(Moves, SwapInsideOneInventoryAsksTheGuardBothWays) {
+  ItemDef stone;
+  stone.name = "m:stone";
+  items.register_node(stone);
+  a.inventory.list("main")->set(0, ItemStack("m:dirt", 2));
+  a.inventory.list("main")->set(1, ItemStack("m:stone", 3));
+  // Slot 0 is an output: nothing may be moved into it.
+  a.guards.allow_move = [](const std::string&, int, const std::string&, int to, int count, ObjectRef*) {
+    return to == 0 ? 0 : count;
+  };
+  MoveOutcome out = move(a, 0, a, 1);
+  EXPECT_FALSE(out.swapped);
+  EXPECT_EQ(a.inventory.list("main")->get(0), ItemStack("m:dirt", 2));
+  EXPECT_EQ(a.inventory.list("main")->get(1), ItemStack("m:stone", 3));
+  a.guards.allow_move = nullptr;
+  EXPECT_TRUE(move(a, 0, a, 1).swapped);
+}
+
 TEST_F(Moves, MergeStopsAtStackMaxAndDifferentItemsSwapWholeStacks) {
   ItemDef stone;
   stone.name = "m:stone";
