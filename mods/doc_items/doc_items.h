@@ -62,7 +62,7 @@ public:
   // ---- entry building, run once every module has loaded
   void build_entries();
 
-  // ---- reveals; the lead wires the engine's callbacks to these
+  // ---- reveals, called from the engine's dig, place, punch, craft and eat callbacks
   void reveal_item(const std::string& player, const std::string& itemname);
   void reveal_main_list(const std::string& player);
   void on_dignode(const std::string& digger, const std::string& oldnode_name);

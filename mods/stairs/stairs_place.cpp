@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/actions/actions.h"
-#include "engine/actions/rotation.h"
+#include "engine/core/rotation.h"
 #include "engine/map/world.h"
 #include "engine/objects/object_ref.h"
 #include "engine/server/api.h"

@@ -2,7 +2,7 @@
 // wall form, unsuitable supports refuse it, and the player's stack always
 // goes back holding the floor item.
 #include "engine/actions/actions.h"
-#include "engine/actions/rotation.h"
+#include "engine/core/rotation.h"
 #include "engine/content/registry.h"
 #include "engine/map/world.h"
 #include "engine/players/effects.h"

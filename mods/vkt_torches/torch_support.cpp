@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "engine/actions/rotation.h"
+#include "engine/core/rotation.h"
 #include "mods/vkt_torches/vkt_torches_table.h"
 
 namespace vk {
