@@ -15,7 +15,9 @@ void load_vkt_core(Api& api) {
   load_vkt_core_functions(core);
   load_vkt_core_nodes_base(core);
   load_vkt_core_nodes_liquid(core);
+  load_vkt_core_nodes_cactuscane(core);
   load_vkt_core_nodes_glass(core);
+  load_vkt_core_nodes_climb(core);
   load_vkt_core_nodes_misc(core);
 }
 

@@ -8,7 +8,9 @@ class VktCore;
 void load_vkt_core_functions(VktCore& core);
 void load_vkt_core_nodes_base(VktCore& core);
 void load_vkt_core_nodes_liquid(VktCore& core);
+void load_vkt_core_nodes_cactuscane(VktCore& core);
 void load_vkt_core_nodes_glass(VktCore& core);
+void load_vkt_core_nodes_climb(VktCore& core);
 void load_vkt_core_nodes_misc(VktCore& core);
 
 } // namespace vk
