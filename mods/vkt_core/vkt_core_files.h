@@ -5,6 +5,7 @@ namespace vk {
 
 class VktCore;
 
+void load_vkt_core_world_rules(VktCore& core);
 void load_vkt_core_functions(VktCore& core);
 void load_vkt_core_nodes_base(VktCore& core);
 void load_vkt_core_nodes_liquid(VktCore& core);

@@ -185,7 +185,16 @@ TEST_F(Placement, CactusAndLadderDropWhenTheirSupportGoes) {
   EXPECT_EQ(items_near({-1, 1, 0}, 0.5), std::vector<std::string>{"vkt_core:ladder"});
 }
 
-TEST_F(Placement, VinesFallWhenTheirWallGoes) {
+TEST_F(Placement, SugarCaneAndVinesFallWhenTheirSupportGoes) {
+  set({2, 0, 0}, "vkt_core:dirt");
+  set({2, 0, 1}, "vkt_core:water_source");
+  for (int y = 1; y <= 3; ++y) set({2, y, 0}, "vkt_core:reeds");
+  ASSERT_TRUE(ts.api().actions().node_dig({2, 0, 0}, world().get_node({2, 0, 0}), nullptr));
+  for (int y = 1; y <= 3; ++y) {
+    EXPECT_EQ(name_at({2, y, 0}), "air") << y;
+    EXPECT_EQ(items_near({2, y, 0}, 0.5), std::vector<std::string>{"vkt_core:reeds"}) << y;
+  }
+
   set({-2, 1, 0}, "vkt_core:stone");
   ASSERT_TRUE(placed("vkt_core:vine", {-2, 1, 0}, {-3, 1, 0}));
   world().remove_node({-2, 1, 0});
