@@ -21,7 +21,9 @@ void load_vkt_core_world_rules(VktCore& core) {
   // One sequence from the world seed serves every spread; it starts afresh at each start.
   auto randomizer = std::make_shared<PseudoRandom>(read_world_seed(api.settings()));
   using Action = std::function<void(const Pos&, const Node&)>;
-  auto at = [&core](void (*fn)(VktCore&, const Pos&)) { return [&core, fn](const Pos& p, const Node&) { fn(core, p); }; };
+  auto at = [&core](void (*fn)(VktCore&, const Pos&)) {
+    return [&core, fn](const Pos& p, const Node&) { fn(core, p); };
+  };
   struct RuleRow {
     const char* label;
     std::vector<std::string> nodes, neighbours;

@@ -112,7 +112,8 @@ TEST_F(LiquidRules, WaterFromSeveralSidesWashesAPlantAwayOnceWithoutDigCallbacks
   ts.api().actions().register_on_dignode([&digs](Pos, const Node&, ObjectRef*) { ++digs; });
   set({0, 4, 4}, "vkt_core:stone");
   set({0, 5, 4}, "vkt_core:deadbush");
-  for (Pos d : {Pos{1, 0, 0}, Pos{-1, 0, 0}, Pos{0, 0, 1}, Pos{0, 1, 0}}) set(Pos{0, 5, 4} + d, "vkt_core:water_source");
+  for (Pos d : {Pos{1, 0, 0}, Pos{-1, 0, 0}, Pos{0, 0, 1}, Pos{0, 1, 0}})
+    set(Pos{0, 5, 4} + d, "vkt_core:water_source");
   fire("Wash away dig_by_water nodes by water flow", {0, 5, 4});
   EXPECT_EQ(name_at({0, 5, 4}), "air");
   EXPECT_LE(items_near({0, 5, 4}, 0.5).size(), 1u); // a dead bush drops a stick or nothing
