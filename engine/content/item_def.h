@@ -162,6 +162,9 @@ struct ItemDef {
   std::function<std::vector<ItemStack>(Pos, double intensity)> on_blast;
   // true keeps the node from being flooded
   std::function<bool(Pos, const Node& oldnode, const Node& newnode)> on_flood;
+  // Asked by a rotating tool before it turns the node to `new_param2`; false
+  // refuses the turn. Without it the tool's own rules decide.
+  std::function<bool(Pos, const Node&, ObjectRef* user, uint8_t new_param2)> on_rotate;
   std::function<void(Pos, const std::string& formname, const std::map<std::string, std::string>& fields,
                      ObjectRef* sender)> on_receive_fields;
   std::function<int(Pos, const std::string& from_list, int from_index, const std::string& to_list, int to_index,

@@ -58,6 +58,12 @@ void NodeRules::add_periodic(PeriodicRule rule) {
   resolved_content_count_ = 0;
 }
 
+std::vector<const PeriodicRule*> NodeRules::periodic_rules() const {
+  std::vector<const PeriodicRule*> out;
+  for (const Periodic& p : periodic_) out.push_back(&p.rule);
+  return out;
+}
+
 void NodeRules::add_load(LoadRule rule) {
   load_.push_back({std::move(rule), {}, std::nullopt});
   resolved_content_count_ = 0;

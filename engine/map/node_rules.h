@@ -51,6 +51,8 @@ public:
   // The world's store changed: its records are read again.
   void forget_introductions();
   size_t periodic_count() const { return periodic_.size(); }
+  // The periodic rules in registration order.
+  std::vector<const PeriodicRule*> periodic_rules() const;
 
 private:
   struct Periodic {

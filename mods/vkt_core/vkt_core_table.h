@@ -1,6 +1,6 @@
 #pragma once
-// The global table "vkt_core": the snow cover operations, the vine support
-// test, leaf decay with its trunk cache, the redstone ore and frosted ice
+// The global table "vkt_core": the snow cover operations, cactus and sugar
+// cane growth, the vine support test, leaf decay with its trunk cache, the redstone ore and frosted ice
 // operations and the stained glass registration.
 #include <cstdint>
 #include <optional>
@@ -35,6 +35,11 @@ public:
   void on_snowable_construct(const Pos& pos);
   void on_snow_construct(const Pos& pos);
   void after_snow_destruct(const Pos& pos);
+
+  // ---- cactus and sugar cane: one growth step of the column whose lowest
+  // node stands at `pos` (the node argument is not used)
+  void grow_cactus(const Pos& pos, const Node& node);
+  void grow_reeds(const Pos& pos, const Node& node);
 
   // ---- vines
   // A full solid cube holds vines; an unknown name holds nothing.

@@ -1,6 +1,6 @@
 #pragma once
 // A server with the extended family loaded over an empty world, plus a few
-// stand-in nodes (a vine, a trunk, leaves, a lamp) that other modules of the
+// stand-in nodes (a trunk, leaves, a lamp) that other modules of the
 // game provide.
 #include <gtest/gtest.h>
 
@@ -21,18 +21,6 @@ namespace vk::test {
 
 inline void register_stand_ins(Api& api) {
   ItemRegistry& items = api.items();
-  ItemDef vine;
-  vine.type = ItemType::node;
-  vine.name = "vkt_core:vine";
-  vine.description = "Vines";
-  vine.drawtype = DrawType::signlike;
-  vine.paramtype = ParamType::light;
-  vine.paramtype2 = ParamType2::wallmounted;
-  vine.walkable = false;
-  vine.climbable = true;
-  vine.custom["_vkt_hardness"] = 0.2;
-  items.register_node(vine);
-
   ItemDef tree;
   tree.type = ItemType::node;
   tree.name = "stand_in:tree";
