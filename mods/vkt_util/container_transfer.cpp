@@ -162,7 +162,8 @@ bool VktUtil::move_item_container(Pos source, Pos destination, const std::option
 
   bool moved = move_item(*src_inv, *src_list, slot, dst_inv, *dst_list);
   if (!moved && dst->kind == kDoubleLeft)
-    if (Inventory* other = other_half_inventory(world, *dst)) moved = move_item(*src_inv, *src_list, slot, *other, *dst_list);
+    if (Inventory* other = other_half_inventory(world, *dst))
+      moved = move_item(*src_inv, *src_list, slot, *other, *dst_list);
   // The furnace's own timer decides whether it can burn now.
   if (moved && dst->kind == kFurnace) world.start_timer(dst->pos, 1.0);
   return moved;

@@ -14,7 +14,8 @@ namespace {
 class PlacementWithoutPlayer : public ::testing::Test {
 protected:
   PlacementWithoutPlayer()
-      : s(test::TestServerOptions{.modules = std::vector<std::string>{"vkt_util"}, .settings = {{"mg_name", "singlenode"}}}),
+      : s(test::TestServerOptions{.modules = std::vector<std::string>{"vkt_util"},
+                                  .settings = {{"mg_name", "singlenode"}}}),
         world(s.engine().world) {
     for (const char* name : {"t:stone", "t:pillar", "t:plant"}) {
       ItemDef d;
@@ -47,8 +48,9 @@ TEST_F(PlacementWithoutPlayer, PillarsLieAlongTheClickedFaceAndUseAnItem) {
 
 TEST_F(PlacementWithoutPlayer, PlantsArePlacedWhereTheConditionAllows) {
   ASSERT_NE(util, nullptr);
-  auto place = util->generate_on_place_plant_function(
-      [](const Pos&, const Node& pointed, const ItemStack&) { return std::pair{pointed.name == "t:stone", std::optional<uint8_t>(5)}; });
+  auto place = util->generate_on_place_plant_function([](const Pos&, const Node& pointed, const ItemStack&) {
+    return std::pair{pointed.name == "t:stone", std::optional<uint8_t>(5)};
+  });
   ItemStack left = place(ItemStack("t:plant", 2), nullptr, PointedThing::node({0, 0, 0}, {0, 1, 0}));
   EXPECT_EQ(left.count(), 1);
   EXPECT_EQ(world.get_node({0, 1, 0}).name, "t:plant");
