@@ -7,6 +7,7 @@
 #include "engine/content/registry.h"
 #include "engine/objects/item_entity.h"
 #include "mods/creative/creative_table.h"
+#include "mods/inventory_plus/inventory_plus_table.h"
 #include "support/test_server.h"
 
 namespace vk {
@@ -234,6 +235,23 @@ TEST_F(CreativeWorld, TheHandDigsBaseBlocksInAboutASixthOfASecond) {
   alice->set_pos({0, 1, -8});
   s.engine().world.set_node({0, 0, 0}, Node{"test:stone"});
   EXPECT_TRUE(dig({0, 0, 0}));
+}
+
+TEST(InventoryPlus, HooksExistAndChangeNothing) {
+  TestServerOptions o;
+  o.modules = std::vector<std::string>{"crafting", "inventory_plus", "doc"};
+  o.settings = {{"mg_name", "singlenode"}};
+  TestServer s(o);
+  const auto* hooks = s.engine().modules.table<InventoryPlusTable>("inventory_plus");
+  ASSERT_NE(hooks, nullptr);
+  // The help module registers its button at join; the form stays the survival form.
+  ASSERT_EQ(s.cmd("join alice")["ok"], true);
+  PlayerPtr alice = s.engine().players.get("alice");
+  const std::string form = alice->inventory_formspec();
+  EXPECT_TRUE(form.ends_with("inv"));
+  hooks->set_inventory_formspec(*alice, "size[1,1]");
+  hooks->register_button(*alice, "doc_inventory_plus", "Help");
+  EXPECT_EQ(alice->inventory_formspec(), form);
 }
 
 } // namespace
