@@ -1,5 +1,6 @@
-// Map speed goals: a node rule pass over 1000 loaded blocks, placing and
-// removing a light source in open air, and set node with a construct.
+// Map speed goals: a node rule pass over 1000 loaded blocks (holding the
+// rules' nodes, and holding none of them), placing and removing a light
+// source in open air, and set node with a construct.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -33,19 +34,20 @@ std::unique_ptr<Engine> make_engine() {
   return e;
 }
 
-void BM_PeriodicRulePassOver1000Blocks(benchmark::State& state) {
+// 1000 loaded and active blocks, each mostly stone with layers of `dirt` and
+// `grass` and air above, under three rules.
+void periodic_rule_pass(benchmark::State& state, const char* dirt_name, const char* grass_name) {
   auto e = make_engine();
   World& w = e->world;
-  content_t stone = e->items.content_id("b:stone"), dirt = e->items.content_id("b:dirt"),
-            grass = e->items.content_id("b:grass");
+  content_t stone = e->items.content_id("b:stone"), dirt = e->items.content_id(dirt_name),
+            grass = e->items.content_id(grass_name);
   for (int z = 0; z < 10; ++z)
     for (int y = 0; y < 10; ++y)
       for (int x = 0; x < 10; ++x) {
         MapBlock* b = w.emerge_block({x, y, z});
-        // Mostly stone, a layer of dirt and grass, air above.
         for (int i = 0; i < MAP_BLOCKVOLUME; ++i) {
           int ly = local_pos(uint16_t(i)).y;
-          b->content[size_t(i)] = ly < 10 ? stone : ly < 12 ? dirt : ly == 12 ? grass : CONTENT_AIR;
+          b->set_content(uint16_t(i), ly < 10 ? stone : ly < 12 ? dirt : ly == 12 ? grass : CONTENT_AIR);
         }
       }
   e->settings.set("active_block_range", "5");
@@ -59,7 +61,15 @@ void BM_PeriodicRulePassOver1000Blocks(benchmark::State& state) {
   state.counters["blocks"] = double(w.loaded_block_count());
   benchmark::DoNotOptimize(hits);
 }
+
+void BM_PeriodicRulePassOver1000Blocks(benchmark::State& state) { periodic_rule_pass(state, "b:dirt", "b:grass"); }
 BENCHMARK(BM_PeriodicRulePassOver1000Blocks)->Unit(benchmark::kMillisecond);
+
+// The common case far from the surface: no block holds a node any rule acts on.
+void BM_PeriodicRulePassOver1000BlocksWithoutRuleNodes(benchmark::State& state) {
+  periodic_rule_pass(state, "b:stone", "b:stone");
+}
+BENCHMARK(BM_PeriodicRulePassOver1000BlocksWithoutRuleNodes)->Unit(benchmark::kMillisecond);
 
 struct OpenAir {
   OpenAir() : e(make_engine()) { e->world.emerge_area({-32, -32, -32}, {47, 47, 47}); }

@@ -4,11 +4,13 @@
 #include <stdexcept>
 
 #include "mods/crafting/crafting.h"
+#include "mods/creative/creative.h"
 #include "mods/doc/doc.h"
 #include "mods/doc_items/doc_items.h"
 #include "mods/default/default.h"
 #include "mods/stairs/stairs.h"
 #include "mods/hudbars/hudbars.h"
+#include "mods/inventory_plus/inventory_plus.h"
 #include "mods/vkt_autogroup/vkt_autogroup.h"
 #include "mods/vkt_core/vkt_core.h"
 #include "mods/vkt_init/vkt_init.h"
@@ -30,6 +32,8 @@ const std::vector<ModuleDef>& all_modules() {
       {"default", load_default},
       // Before doc: its join callback runs first, so help sees the resized main list.
       {"crafting", load_crafting},
+      {"creative", load_creative},
+      {"inventory_plus", load_inventory_plus},
       {"doc", load_doc},
       {"doc_items", load_doc_items},
       {"stairs", load_stairs},
@@ -65,6 +69,7 @@ const std::vector<LoadOrderRule>& load_order_rules() {
     before("default", {"vkt_core"});
     before("stairs", {"vkt_core"});
     before("tabdeck", {"creative"});
+    before("default", {"creative"}); // its hand replaces the survival hand
     before("crafting", {"vkt_skins", "doc"});
     before("hudbars", {"vkt_hunger"});
     before("vkt_worlds", {"vkt_weather"});

@@ -53,8 +53,31 @@ struct StoredObject {
   bool operator==(const StoredObject&) const = default;
 };
 
+// Which contents a block holds and how many cells of each, so that work
+// about certain nodes can pass over blocks that hold none of them.
+class ContentSummary {
+public:
+  struct Entry {
+    content_t content;
+    uint16_t cells;
+    bool operator==(const Entry&) const = default;
+  };
+  // The contents held, in no particular order.
+  const std::vector<Entry>& entries() const { return entries_; }
+  bool holds(content_t c) const;
+  // One cell changed from `before` to `after`.
+  void changed(content_t before, content_t after);
+  void recount(const std::array<content_t, MAP_BLOCKVOLUME>& content);
+
+private:
+  std::vector<Entry> entries_;
+};
+
 struct MapBlock {
   Pos blockpos;
+  // Cells of a block in the world are written through set_content, which
+  // keeps the summary; a block filled directly is counted when the world
+  // takes it in (load, generation).
   std::array<content_t, MAP_BLOCKVOLUME> content{};
   std::array<uint8_t, MAP_BLOCKVOLUME> param1{};
   std::array<uint8_t, MAP_BLOCKVOLUME> param2{};
@@ -65,7 +88,13 @@ struct MapBlock {
   double timestamp = -1;   // game time of the last save; -1 never saved
   bool modified = false;   // changed since the last save
 
-  explicit MapBlock(Pos p = {}) : blockpos(p) {}
+  ContentSummary summary; // of `content`
+
+  explicit MapBlock(Pos p = {}) : blockpos(p) { summary.recount(content); }
+  void set_content(uint16_t index, content_t c) {
+    summary.changed(content[index], c);
+    content[index] = c;
+  }
 };
 
 } // namespace vk

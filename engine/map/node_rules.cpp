@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/clock.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/text.h"
+#include "engine/map/cell_scan.h"
 #include "engine/map/world.h"
 
 namespace vk {
@@ -38,17 +40,6 @@ struct Neighbourhood {
   }
 };
 
-// The cells of a block whose content some rule acts on. Kept apart from the
-// actions so that this loop over every cell stays in registers.
-int collect_candidates(const content_t* content, const uint8_t* any, size_t known, uint16_t* out) {
-  int n = 0;
-  for (int i = 0; i < MAP_BLOCKVOLUME; ++i) {
-    content_t c = content[i];
-    if (c < known && any[c]) out[n++] = uint16_t(i);
-  }
-  return n;
-}
-
 } // namespace
 
 void NodeRules::add_periodic(PeriodicRule rule) {
@@ -75,7 +66,7 @@ void NodeRules::resolve() {
   if (resolved_content_count_ == items.content_count()) return;
   resolved_content_count_ = items.content_count();
   triggers_.assign(items.content_count(), {});
-  trigger_any_.assign(items.content_count(), 0);
+  trigger_any_.assign(size_t(std::numeric_limits<content_t>::max()) + 1, 0);
   for (size_t r = 0; r < periodic_.size(); ++r) {
     Periodic& p = periodic_[r];
     p.nodes = NodeMatcher(items, p.rule.nodenames);
@@ -154,18 +145,35 @@ void NodeRules::run_rules_on_block(const std::vector<bool>& due, MapBlock& block
   std::vector<uint8_t> due_now(due.begin(), due.end());
   for (size_t r = 0; r < rules; ++r)
     if (due[r] && chance[r] > 1) skip[r] = gap(chance[r]);
+  if (!holds_due_trigger(block, due_now)) return;
   Pos origin = block_origin(block.blockpos);
   std::optional<Neighbourhood> around;
-  const size_t known = trigger_any_.size();
-  const uint8_t* any = trigger_any_.data();
   const content_t* content = block.content.data();
   uint16_t candidates[MAP_BLOCKVOLUME];
-  int count = collect_candidates(content, any, known, candidates);
-  for (int ci = 0; ci < count; ++ci) {
-    uint16_t i = candidates[ci];
-    content_t c = content[i];
+  const int count = collect_candidates(block, candidates);
+  int ci = 0;
+  while (ci < count) {
+    const uint16_t i = candidates[ci];
+    const content_t c = content[i];
     // Members again: an action may have changed this cell or rebuilt the tables.
-    if (c >= triggers_.size() || triggers_[c].empty()) continue;
+    if (c >= triggers_.size() || triggers_[c].empty()) {
+      ++ci;
+      continue;
+    }
+    // Cells of this content that no due rule acts on are passed over in one
+    // go, counting down each rule's skip as a visit per cell would.
+    int64_t pass = std::numeric_limits<int64_t>::max();
+    for (uint16_t r : triggers_[c])
+      if (r < rules && due_now[r]) pass = std::min<int64_t>(pass, chance[r] > 1 ? skip[r] : 0);
+    if (pass > 0) {
+      int run = 1;
+      while (run < pass && ci + run < count && content[candidates[ci + run]] == c) ++run;
+      for (uint16_t r : triggers_[c])
+        if (r < rules && due_now[r] && chance[r] > 1) skip[r] -= run;
+      ci += run;
+      continue;
+    }
+    ++ci;
     // By index: an action may register more rules, which wait for the next pass.
     bool acted = false;
     for (size_t k = 0; k < triggers_[c].size(); ++k) {
@@ -190,6 +198,28 @@ void NodeRules::run_rules_on_block(const std::vector<bool>& due, MapBlock& block
       if (rule.rule.action) rule.rule.action(p, world_.get_node(p));
     }
   }
+}
+
+int NodeRules::collect_candidates(const MapBlock& block, uint16_t* out) const {
+  // The summary names the contents some rule acts on; few of them are
+  // found by comparing, many through the table.
+  content_t held[kScanCompareMax];
+  int count = 0;
+  for (const auto& e : block.summary.entries()) {
+    if (!trigger_any_[e.content]) continue;
+    if (count == kScanCompareMax) return cells_marked(block.content.data(), trigger_any_.data(), out);
+    held[count++] = e.content;
+  }
+  return cells_holding(block.content.data(), held, count, out);
+}
+
+bool NodeRules::holds_due_trigger(const MapBlock& block, const std::vector<uint8_t>& due) const {
+  for (const auto& held : block.summary.entries()) {
+    if (held.content >= triggers_.size()) continue;
+    for (uint16_t r : triggers_[held.content])
+      if (r < due.size() && due[r]) return true;
+  }
+  return false;
 }
 
 double NodeRules::introduced_at(Load& l) {
@@ -224,6 +254,8 @@ void NodeRules::on_block_loaded(MapBlock& block, bool from_store) {
     if (!l.rule.run_at_every_load && block.timestamp > introduced_at(l)) continue;
     if (!l.rule.action) continue;
     block.modified = true; // saved again with a new time, so the rule does not run twice
+    const auto& held = block.summary.entries();
+    if (std::none_of(held.begin(), held.end(), [&l](const auto& e) { return l.nodes.matches(e.content); })) continue;
     for (int i = 0; i < MAP_BLOCKVOLUME; ++i)
       if (l.nodes.matches(block.content[size_t(i)])) {
         Pos p = origin + local_pos(uint16_t(i));

@@ -1,6 +1,7 @@
 #pragma once
 // Periodic node rules (run on active blocks every interval, with a chance)
 // and load node rules (run when a block loads).
+#include <deque>
 #include <functional>
 #include <optional>
 #include <unordered_map>
@@ -67,14 +68,19 @@ private:
   };
   void resolve();
   void run_rules_on_block(const std::vector<bool>& due, MapBlock& block, double now);
+  // The cells of the block whose content some rule acts on, in index order.
+  int collect_candidates(const MapBlock& block, uint16_t* out) const;
+  // Whether the block holds a node that a due rule acts on.
+  bool holds_due_trigger(const MapBlock& block, const std::vector<uint8_t>& due) const;
   double introduced_at(Load& l);
 
   World& world_;
-  std::vector<Periodic> periodic_;
+  // A deque: an action that registers a rule must not move the rule that runs it.
+  std::deque<Periodic> periodic_;
   std::vector<Load> load_;
   size_t resolved_content_count_ = 0;
   std::vector<std::vector<uint16_t>> triggers_; // by content: the periodic rules acting on it
-  std::vector<uint8_t> trigger_any_;            // by content: 1 when any rule acts on it
+  std::vector<uint8_t> trigger_any_;            // by every content number: 1 when any rule acts on it
   // Game time each rule last ran on each loaded block (catch-up).
   std::unordered_map<Pos, std::vector<double>, PosHasher> last_run_;
   std::unordered_map<Pos, double, PosHasher> loaded_timestamp_;

@@ -103,6 +103,8 @@ MapBlock* World::adopt_block(MapBlock block, bool from_store) {
   Pos bp = block.blockpos;
   auto owned = std::make_unique<MapBlock>(std::move(block));
   MapBlock* raw = owned.get();
+  // Stored and generated blocks are filled cell by cell before they get here.
+  raw->summary.recount(raw->content);
   blocks_[bp] = std::move(owned);
   cache_block_ = nullptr;
   touch(*raw);
@@ -274,7 +276,7 @@ void World::write_cell(MapBlock& b, const Pos& p, content_t c, uint8_t param1, u
   uint16_t i = local_index(p);
   // A light-passing cell keeps the light it holds until the light update looks at it.
   b.param1[i] = passes_light(c) ? (passes_light(b.content[i]) ? b.param1[i] : 0) : param1;
-  b.content[i] = c;
+  b.set_content(i, c);
   b.param2[i] = param2;
   b.modified = true;
 }

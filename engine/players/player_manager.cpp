@@ -38,9 +38,11 @@ PrivilegeSet PlayerManager::new_player_privileges(const std::string& name) const
     auto sp = privileges_.singleplayer_privileges();
     privs.insert(sp.begin(), sp.end());
   }
-  // The server's administrator (setting `name`) holds every privilege.
+  // The server's administrator (setting `name`) holds every privilege that
+  // is given to administrators.
   if (settings_.get_string("name", "") == name)
-    for (const auto& n : privileges_.names()) privs.insert(n);
+    for (const auto& [n, def] : privileges_.all())
+      if (def.give_to_admin) privs.insert(n);
   return privs;
 }
 

@@ -46,8 +46,9 @@ public:
   PlayerManager(Settings& settings, Log& log, Events& events, ObjectTable& objects, Server& server);
 
   PrivilegeRegistry& privilege_registry() { return privileges_; }
-  void register_privilege(const std::string& name, const std::string& description, bool give_to_singleplayer = true) {
-    privileges_.register_privilege(name, {description, give_to_singleplayer});
+  void register_privilege(const std::string& name, const std::string& description, bool give_to_singleplayer = true,
+                          bool give_to_admin = true) {
+    privileges_.register_privilege(name, {description, give_to_singleplayer, give_to_admin});
   }
   void set_store(std::unique_ptr<PlayerStore> store) { store_ = std::move(store); }
   PlayerStore& store() { return *store_; }

@@ -1,6 +1,6 @@
 #pragma once
 // The registered privileges: a name, a description and whether a
-// single-player world grants it by itself.
+// single-player world or the server's administrator gets it by itself.
 #include <map>
 #include <set>
 #include <string>
@@ -13,6 +13,7 @@ using PrivilegeSet = std::set<std::string>;
 struct PrivilegeDef {
   std::string description;
   bool give_to_singleplayer = true;
+  bool give_to_admin = true;
 };
 
 class PrivilegeRegistry {

@@ -1,11 +1,13 @@
 // Connects the help framework to the engine's players, forms, chat and sounds.
 #include "engine/forms/forms.h"
+#include "engine/modules/modules.h"
 #include "engine/players/chat.h"
 #include "engine/players/effects.h"
 #include "engine/players/player.h"
 #include "engine/players/player_manager.h"
 #include "engine/server/api.h"
 #include "mods/doc/doc.h"
+#include "mods/inventory_plus/inventory_plus_table.h"
 
 namespace vk {
 
@@ -33,6 +35,11 @@ DocHost engine_doc_host(Api& api) {
     auto p = api.players().get(player);
     const InventoryList* main = p ? p->inventory().list("main") : nullptr;
     return main ? main->stacks() : std::vector<ItemStack>{};
+  };
+  host.register_inventory_button = [&api](const std::string& player, const std::string& field,
+                                          const std::string& label) {
+    auto* buttons = api.modules().table<InventoryPlusTable>("inventory_plus");
+    if (auto p = api.players().get(player); p && buttons) buttons->register_button(*p, field, label);
   };
   return host;
 }

@@ -1,11 +1,14 @@
 #pragma once
-// The global table "vkt_util": axis placement for pillar-like nodes and the
-// plain node placement the extended family's place operations fall back on.
+// The global table "vkt_util": axis placement for pillar-like nodes, the
+// plain node placement the extended family's place operations fall back on,
+// and single-item transfers between container nodes.
 #include <functional>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "engine/actions/actions.h"
+#include "engine/content/inventory.h"
 #include "engine/content/item_stack.h"
 #include "engine/content/node.h"
 #include "engine/content/pointed_thing.h"
@@ -47,6 +50,36 @@ public:
   using PlaceFn = std::function<ItemStack(ItemStack, ObjectRef*, const PointedThing&)>;
   // A place operation that places the plant only where the condition allows.
   PlaceFn generate_on_place_plant_function(PlantCondition condition);
+
+  // ---- container transfers, by the nodes' group "container" (2 plain, 3
+  // shulker box, 4 furnace, 5 and 6 left and right half of a double
+  // container, 7 no transfer). Slot numbers count from 1.
+
+  // The other half of a double container from one half's position, facing
+  // 0..3 and side ("right" for the right half, anything else for the left
+  // one); nothing for any other facing.
+  static std::optional<Pos> get_double_container_neighbor_pos(const Pos& pos, int facing, const std::string& side);
+  // Called with (stack, source inventory, source list, destination inventory, destination list).
+  using SlotCondition = std::function<bool(const ItemStack&, const Inventory& src, const std::string& src_list,
+                                           const Inventory* dst, const std::string& dst_list)>;
+  // The first non-empty slot of the source list that passes the condition
+  // (any non-empty slot without one), or nothing.
+  static std::optional<int> get_eligible_transfer_item_slot(const Inventory& src, const std::string& src_list,
+                                                            const Inventory* dst, const std::string& dst_list,
+                                                            const SlotCondition& condition = nullptr);
+  static std::optional<int> get_first_occupied_inventory_slot(const Inventory& inv, const std::string& list);
+  // Moves one item of the slot (-1: the first occupied one) into the
+  // destination list; false when the slot is empty or out of range or the
+  // destination has no room for that very item.
+  bool move_item(Inventory& src, const std::string& src_list, int slot, Inventory& dst,
+                 const std::string& dst_list) const;
+  // Moves one item between the inventories of two container nodes, lists and
+  // slot chosen by the nodes' kinds when not given; true when one moved.
+  bool move_item_container(Pos source, Pos destination, const std::optional<std::string>& src_list = std::nullopt,
+                           int slot = -1, const std::optional<std::string>& dst_list = std::nullopt);
+  // Whether one of the item burns as fuel.
+  bool is_fuel(const ItemStack& item) const;
+  bool is_fuel(const std::string& itemstring) const;
 
 private:
   bool plays_creative(const ObjectRef* placer) const;

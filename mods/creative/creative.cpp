@@ -1,0 +1,37 @@
+#include "mods/creative/creative.h"
+
+#include <memory>
+
+#include "engine/content/registry.h"
+#include "engine/core/settings.h"
+#include "engine/modules/modules.h"
+#include "engine/players/player_manager.h"
+#include "engine/server/api.h"
+#include "mods/creative/creative_rules.h"
+#include "mods/creative/creative_table.h"
+
+namespace vk {
+
+void load_creative(Api& api) {
+  // Read once: switching the setting later changes neither the answer nor the hand.
+  const bool creative_world = api.settings().get_bool("creative_mode", false);
+  api.players().register_privilege("creative", "Allow player to use creative inventory",
+                                   /*give_to_singleplayer=*/false, /*give_to_admin=*/false);
+
+  auto& table = api.modules().set_table("creative", std::make_shared<CreativeTable>());
+  table.is_enabled_for = [&api, creative_world](const std::string& name) {
+    if (creative_world) return true;
+    // Connected and stored players alike; a name of nobody known holds nothing.
+    auto privs = api.players().get_privileges(name);
+    return privs && privs->count("creative") != 0;
+  };
+
+  if (creative_world) api.items().register_plain_item(creative_hand());
+  keep_stacks_of_creative_placers(api, table.is_enabled_for);
+  api.node_drops().set(gap_filling_drops(api, table.is_enabled_for, api.node_drops().current()));
+  // A grant or revoke of "creative" needs no hook here: every rule asks
+  // is_enabled_for at the moment it acts, and no page framework draws a form
+  // that would follow the privilege.
+}
+
+} // namespace vk
