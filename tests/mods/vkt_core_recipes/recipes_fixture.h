@@ -1,9 +1,8 @@
 #pragma once
 // A server with the extended family loaded (the base family too when asked),
-// plus stand-ins for the items its recipes name that other modules or other
-// files of the module provide: trunks, planks, saplings, the ladder, sugar
-// cane, vines, Nether quartz, two dyes, the horse armours and a tool. A name
-// already registered keeps its own definition.
+// plus stand-ins for the items its recipes name that other modules provide:
+// Nether quartz, two dyes, the horse armours and a tool. A name already
+// registered keeps its own definition.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,26 +18,12 @@ namespace vk::test {
 
 inline void register_recipe_stand_ins(Api& api) {
   ItemRegistry& items = api.items();
-  auto node = [&](const std::string& name, Groups groups) {
-    if (items.registered(name)) return;
-    ItemDef d;
-    d.type = ItemType::node;
-    d.name = name;
-    d.groups = std::move(groups);
-    items.register_node(d);
-  };
   auto craftitem = [&](const std::string& name) {
     if (items.registered(name)) return;
     ItemDef d;
     d.name = name;
     items.register_craftitem(d);
   };
-  for (const char* species : {"", "dark", "jungle", "acacia", "spruce", "birch"}) {
-    node(std::string("vkt_core:") + species + "tree", {{"tree", 1}});
-    node(std::string("vkt_core:") + species + "wood", {{"wood", 1}});
-    node(std::string("vkt_core:") + species + "sapling", {{"sapling", 1}});
-  }
-  for (const char* name : {"vkt_core:ladder", "vkt_core:reeds", "vkt_core:vine"}) node(name, {});
   for (const char* name : {"vkt_nether:quartz", "vkt_dye:blue", "vkt_dye:white", "mobs_qd:iron_horse_armor",
                            "mobs_qd:gold_horse_armor"})
     craftitem(name);
