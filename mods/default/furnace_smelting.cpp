@@ -10,6 +10,11 @@ namespace vk {
 
 namespace {
 
+// The whole percent `part` makes of `whole`, rounded down. The times are sums
+// of many step lengths, so 10 s of 40 can arrive as 9.999999999999998: a
+// value within a millionth of a percent below a whole number counts as it.
+int whole_percent(double part, double whole) { return int(std::floor(part / whole * 100 + 1e-6)); }
+
 // A time this close to its end counts as there: adding the rest of a step
 // may fall an ulp short of the end, which would cost an extra pass and show
 // 99 % for a finished item.
@@ -87,7 +92,7 @@ FurnaceStatus furnace_status(const FurnaceTimes& t, const SmeltResult& r, bool f
   FurnaceStatus s;
   std::string item_text;
   if (r.cookable) {
-    const int percent = int(std::floor(t.src_time / r.cook_time * 100));
+    const int percent = whole_percent(t.src_time, r.cook_time);
     item_text = percent > 100 ? "100% (output full)" : std::to_string(percent) + "%";
     s.item_percent = std::clamp(percent, 0, 100);
   } else {
@@ -96,7 +101,7 @@ FurnaceStatus furnace_status(const FurnaceTimes& t, const SmeltResult& r, bool f
   std::string fuel_text;
   s.active = t.fuel_totaltime != 0;
   if (s.active) {
-    s.fuel_percent = int(std::floor(t.fuel_time / t.fuel_totaltime * 100));
+    s.fuel_percent = whole_percent(t.fuel_time, t.fuel_totaltime);
     fuel_text = std::to_string(s.fuel_percent) + "%";
   } else {
     fuel_text = fuel_empty ? "Empty" : "0%";

@@ -4,6 +4,7 @@
 
 #include "mods/crafting/crafting_forms.h"
 #include "mods/default/furnace_forms.h"
+#include "mods/default/furnace_smelting.h"
 
 using namespace vk;
 using namespace vk::test;
@@ -138,4 +139,18 @@ TEST_F(FurnaceTexts, MissingListsAndOutOfRangeTimesFallBackToAnEmptyFurnace) {
   EXPECT_EQ(m->inventory().list("dst")->size(), 4);
   EXPECT_EQ(m->get_float("fuel_totaltime"), 0);
   EXPECT_EQ(m->get_float("src_time"), 0);
+}
+
+// Times summed from many steps fall an ulp short of round values; the
+// percentages still show the whole number they stand for.
+TEST(FurnaceStatusText, PercentagesOfSummedTimesShowTheirWholeNumber) {
+  SmeltResult cooking{true, 3.0, false};
+  FurnaceTimes t{9.999999999999998, 40, 2.9999999999999996};
+  FurnaceStatus s = furnace_status(t, cooking, false);
+  EXPECT_EQ(s.fuel_percent, 25);
+  EXPECT_EQ(s.item_percent, 100);
+  EXPECT_EQ(s.infotext, "Furnace active\n(Item: 100%; Fuel: 25%)");
+  t = {9.98, 40, 1.49};
+  s = furnace_status(t, cooking, false);
+  EXPECT_EQ(s.infotext, "Furnace active\n(Item: 49%; Fuel: 24%)"); // a real shortfall still rounds down
 }
