@@ -36,6 +36,7 @@ void Actions::run_on_dignode(Pos pos, const Node& oldnode, ObjectRef* digger) {
 }
 
 bool Actions::is_creative(const ObjectRef* player) const {
+  if (creative_rule_) return creative_rule_(player && player->is_player() ? player->player_name() : std::string());
   if (s_.settings.get_bool("creative_mode", false)) return true;
   auto* p = dynamic_cast<const Player*>(player);
   return p && p->has_privilege("creative");

@@ -153,7 +153,12 @@ public:
   // The default node drop handler: into the digger's main list, leftovers
   // dropped at the node; creative diggers get only what they lack.
   void default_drop_handler(Pos pos, std::vector<ItemStack> drops, ObjectRef* digger);
+  // Whether a player plays creative (places without using up, digs without
+  // wear, gets only the drops lacking): by default the setting "creative_mode"
+  // or the privilege "creative"; a game module may put its own rule in place.
   bool is_creative(const ObjectRef* player) const;
+  using CreativeRule = std::function<bool(const std::string& player_name)>;
+  void set_creative_rule(CreativeRule rule) { creative_rule_ = std::move(rule); }
   // How far a player reaches with a stack: the item's range, the hand's for none.
   double reach(const ItemStack& wielded) const;
   // Refreshes the craft result preview of a player's craft grid.
@@ -171,6 +176,7 @@ private:
   ActionServices s_;
   // The cell the default placement last set, read by the place action.
   std::optional<Pos> last_placed_;
+  CreativeRule creative_rule_;
   std::vector<DigNodeFn> on_dig_;
   std::vector<PlaceNodeFn> on_place_;
   std::vector<PunchNodeFn> on_punch_;

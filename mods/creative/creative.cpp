@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/actions/actions.h"
 #include "engine/content/registry.h"
 #include "engine/core/settings.h"
 #include "engine/modules/modules.h"
@@ -25,6 +26,9 @@ void load_creative(Api& api) {
     auto privs = api.players().get_privileges(name);
     return privs && privs->count("creative") != 0;
   };
+
+  // The engine's own placement, dig wear and drops ask the same rule.
+  api.actions().set_creative_rule([&table](const std::string& name) { return table.is_enabled_for(name); });
 
   if (creative_world) api.items().register_plain_item(creative_hand());
   keep_stacks_of_creative_placers(api, table.is_enabled_for);

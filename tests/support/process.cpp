@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <memory>
 #include <sstream>
 #include <thread>
 
@@ -95,6 +96,27 @@ size_t count_lines(const std::string& s) {
   return n;
 }
 
+// Connects to the program listening on the port; -1 when it exits first (the
+// port was taken by another process between choosing and binding it) or does
+// not listen within five seconds.
+int connect_to_child(Child& c, int port, bool& exited, int& exit_status) {
+  for (int tries = 0; tries < 200; ++tries) {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(uint16_t(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) return fd;
+    close(fd);
+    if (waitpid(c.pid, &exit_status, WNOHANG) == c.pid) {
+      exited = true;
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  }
+  return -1;
+}
+
 } // namespace
 
 ProgramResult run_voxelkit(const std::vector<std::string>& args, const std::string& input) {
@@ -105,22 +127,27 @@ ProgramResult run_voxelkit(const std::vector<std::string>& args, const std::stri
 }
 
 ProgramResult run_voxelkit_with_connection(std::vector<std::string> args, const std::vector<std::string>& lines) {
-  int port = free_port();
   args.push_back("--listen");
-  args.push_back("127.0.0.1:" + std::to_string(port));
-  Child c;
-  start_child(c, args);
+  args.push_back("");
+  std::unique_ptr<Child> c;
   int fd = -1;
-  for (int tries = 0; tries < 200 && fd < 0; ++tries) {
-    fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(uint16_t(port));
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
-      close(fd);
-      fd = -1;
-      std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  // Other tests running at the same time may take the chosen port first: a
+  // program that exits before it listens is started again on another port.
+  for (int attempt = 0; attempt < 5 && fd < 0; ++attempt) {
+    const int port = free_port();
+    args.back() = "127.0.0.1:" + std::to_string(port);
+    c = std::make_unique<Child>();
+    start_child(*c, args);
+    bool exited = false;
+    int status = 0;
+    fd = connect_to_child(*c, port, exited, status);
+    if (fd >= 0 || !exited) break;
+    close(c->stdin_fd);
+    if (attempt == 4) {
+      ProgramResult r;
+      r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      r.err = read_file(c->dir.file("err")).value_or("");
+      return r;
     }
   }
   std::vector<Json> answers;
@@ -141,7 +168,7 @@ ProgramResult run_voxelkit_with_connection(std::vector<std::string> args, const 
     }
     close(fd);
   }
-  ProgramResult r = finish(c);
+  ProgramResult r = finish(*c);
   r.connection_lines = std::move(answers);
   return r;
 }

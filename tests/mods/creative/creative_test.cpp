@@ -187,6 +187,11 @@ TEST_F(Creative, WithTheFlagOffTheSurvivalHandStays) {
   // The flag is read once: switching the setting on later makes nobody creative.
   s.engine().settings.set("creative_mode", "true");
   EXPECT_FALSE(is_enabled_for("alice"));
+  // The engine's own placement asks the same rule: the item is used up.
+  alice->inventory().list("main")->set(0, ItemStack("test:cobble", 2));
+  ASSERT_EQ(s.cmd("place alice 1,0,0 +y")["ok"], true);
+  EXPECT_EQ(count_of("test:cobble"), 1);
+  EXPECT_FALSE(s.engine().actions.is_creative(alice.get()));
 }
 
 class CreativeWorld : public Creative {
