@@ -44,6 +44,7 @@ TEST_F(FamilyTies, GroupFuelEntriesOfTheBaseWinAndOwnEntriesBeatThem) {
       {"vkt_core:stick", 5},        {"default:stick", 1},        {"vkt_core:coal_lump", 80},
       {"default:coal_lump", 40},    {"vkt_core:coalblock", 800}, {"default:coalblock", 370},
       {"vkt_core:ladder", 15},      {"default:ladder_wood", 7},  {"vkt_core:bowl", 5},
+      {"vkt_core:leaves", 4},       {"default:leaves", 4}, // the base group entry, for either family
   };
   for (const auto& [item, time] : cases) EXPECT_DOUBLE_EQ(burn(item), time) << item;
 }

@@ -113,6 +113,7 @@ TEST_F(TorchPlace, SupportsTheirFacesAccept) {
       {"stairs:stair_stone", 200, false, false}, // no facing at all
       {"stairs:slab_stone", 0, false, false},   // a base slab is no upper slab
       {"default:leaves", 0, false, false},
+      {"vkt_core:leaves", 0, false, false},
       {"default:glass", 0, false, false},       // light-passing, and no group glass
       {"vkt_nether:soul_sand", 0, true, true},
       {"vkt_mobspawners:spawner", 0, true, true},
