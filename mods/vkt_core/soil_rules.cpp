@@ -41,9 +41,15 @@ void spread_grass(VktCore& core, PseudoRandom& randomizer, const Pos& dirt) {
   const std::string name = world.get_node(source).name;
   world.set_node(dirt, Node{name});
   if (name != "vkt_core:mycelium") return;
-  // Mycelium chokes the plants that cannot live on it: they are dug by nobody.
+  // Mycelium chokes the plants that cannot live on it: they are dug by nobody,
+  // through their own dig operation when they have one, as a player's dig would.
   const Node plant = world.get_node(above);
-  if (items.group_rating(plant.name, "non_mycelium_plant") != 0) api.actions().node_dig(above, plant, nullptr);
+  const ItemDef* plant_def = items.find(plant.name);
+  if (!plant_def || plant_def->group("non_mycelium_plant") == 0) return;
+  if (plant_def->on_dig)
+    plant_def->on_dig(above, plant, nullptr);
+  else
+    api.actions().node_dig(above, plant, nullptr);
 }
 
 void grass_die_back(VktCore& core, const Pos& pos) {

@@ -75,6 +75,26 @@ TEST_F(SoilRules, SpreadingMyceliumDigsThePlantOnTheDirt) {
   }
 }
 
+TEST_F(SoilRules, SpreadingMyceliumDigsAPlantThroughItsOwnDigOperation) {
+  // A plant whose own dig operation keeps it (as a guarded double plant might).
+  int own_digs = 0;
+  ASSERT_TRUE(items().override_item("stand_in:sapling", [&own_digs](ItemDef& d) {
+    d.on_dig = [&own_digs](Pos, const Node&, ObjectRef* digger) {
+      EXPECT_EQ(digger, nullptr);
+      ++own_digs;
+      return false;
+    };
+  }));
+  set({0, 5, 3}, "vkt_core:dirt");
+  set({1, 5, 3}, "vkt_core:mycelium");
+  set({0, 6, 3}, "stand_in:sapling");
+  fire(kSpread, {0, 5, 3});
+  EXPECT_EQ(name_at({0, 5, 3}), "vkt_core:mycelium");
+  EXPECT_EQ(own_digs, 1);
+  EXPECT_EQ(name_at({0, 6, 3}), "stand_in:sapling");
+  EXPECT_TRUE(items_near({0, 6, 3}).empty());
+}
+
 class SeededSpread : public test::RulesTest {
 protected:
   SeededSpread() : test::RulesTest({{"seed", "20240517"}}) { join({0, 1, 0}); }
