@@ -79,9 +79,10 @@ public:
   }
 
   // The save rounds keep a copy of the live objects in their blocks
-  // (MapBlock::live_objects): `blocks` answers the blocks objects stand in,
-  // `snapshot` the records of the objects standing in one block, which stay
-  // in the world. A block is rewritten only when its copy changed.
+  // (MapBlock::live_objects): `blocks` answers the blocks objects stand in
+  // (absent ones are loaded from the store, never generated), `snapshot` the
+  // records of the objects standing in one block, which stay in the world.
+  // A block is rewritten only when its copy changed.
   using LiveObjectBlocksFn = std::function<std::vector<Pos>()>;
   using LiveObjectsFn = std::function<std::vector<StoredObject>(const Pos& blockpos)>;
   void set_live_object_snapshots(LiveObjectBlocksFn blocks, LiveObjectsFn snapshot) {
