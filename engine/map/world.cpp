@@ -132,8 +132,9 @@ void World::restore_block_objects(MapBlock& b) {
   if (b.objects.size() != stored) b.modified = true;
 }
 
-void World::snapshot_live_objects() {
-  if (!live_object_snapshot_) return;
+std::vector<MapBlock*> World::snapshot_live_objects() {
+  std::vector<MapBlock*> recopied;
+  if (!live_object_snapshot_) return recopied;
   std::vector<Pos> wanted = live_object_blocks_ ? live_object_blocks_() : std::vector<Pos>{};
   // A block whose objects all left must lose its copy too.
   for (const auto& [bp, b] : blocks_)
@@ -148,7 +149,14 @@ void World::snapshot_live_objects() {
     b->live_objects = std::move(now);
     b->modified = true;
     if (!b->live_objects.empty()) snapshotted_blocks_.insert(bp);
+    recopied.push_back(b);
   }
+  return recopied;
+}
+
+void World::prepare_for_write(MapBlock& b, double now) {
+  for (auto it = b.meta.begin(); it != b.meta.end();) it = it->second.empty() ? b.meta.erase(it) : std::next(it);
+  b.timestamp = now;
 }
 
 void World::end_live_object_snapshots() {
@@ -224,8 +232,7 @@ bool World::save_changed_blocks() {
   double now = clock_.game_time();
   for (auto& [bp, b] : blocks_) {
     if (!b->modified) continue;
-    for (auto it = b->meta.begin(); it != b->meta.end();) it = it->second.empty() ? b->meta.erase(it) : std::next(it);
-    b->timestamp = now;
+    prepare_for_write(*b, now);
     changed.push_back(b.get());
   }
   if (changed.empty()) return true;
@@ -265,6 +272,12 @@ void World::unload_unused_blocks(double timeout) {
     victims.push_back(bp);
   }
   if (victims.empty()) return;
+  // Objects that crossed between a leaving block and one that stays since the
+  // last round: the staying block's fresh copy goes into the same write as
+  // the leaving one, so that a crash finds them once, not twice or nowhere.
+  std::vector<MapBlock*> recopied = snapshot_live_objects();
+  std::unordered_set<Pos, PosHasher> leaving(victims.begin(), victims.end());
+  std::erase_if(recopied, [&](const MapBlock* b) { return leaving.count(b->blockpos) != 0; });
   std::vector<const MapBlock*> changed;
   for (const Pos& bp : victims) {
     MapBlock& b = *blocks_[bp];
@@ -274,14 +287,18 @@ void World::unload_unused_blocks(double timeout) {
       b.modified = true;
     }
     if (!b.modified) continue;
-    for (auto it = b.meta.begin(); it != b.meta.end();) it = it->second.empty() ? b.meta.erase(it) : std::next(it);
-    b.timestamp = now;
+    prepare_for_write(b, now);
     changed.push_back(&b);
+  }
+  for (MapBlock* b : recopied) {
+    prepare_for_write(*b, now);
+    changed.push_back(b);
   }
   if (!changed.empty() && !store_->save(changed)) {
     log_.error("Saving map blocks before unloading failed; they stay in memory");
     return;
   }
+  for (MapBlock* b : recopied) b->modified = false;
   for (const Pos& bp : victims) {
     blocks_.erase(bp);
     last_used_.erase(bp);

@@ -211,7 +211,10 @@ private:
   void touch(MapBlock& b);
   MapBlock* adopt_block(MapBlock block, bool from_store);
   void restore_block_objects(MapBlock& b);
-  void snapshot_live_objects();
+  // Answers the blocks whose copy changed (marked modified).
+  std::vector<MapBlock*> snapshot_live_objects();
+  // Drops empty metadata and stamps the block with the time of the write.
+  void prepare_for_write(MapBlock& b, double now);
   void generate_chunk_of(const Pos& blockpos);
   // Writes content and parameters of one cell and records what light must follow.
   void write_cell(MapBlock& b, const Pos& p, content_t c, uint8_t param1, uint8_t param2);

@@ -3,6 +3,7 @@
 // after a save round, must both bring every entity back exactly once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/content/registry.h"
@@ -86,6 +87,31 @@ TEST_F(EntityPersistence, EntityMovedAcrossABlockBorderComesBackOnlyInTheNewBloc
   ASSERT_EQ(statues.size(), 1u);
   EXPECT_EQ(block_of(statues[0]), kBlockB);
   EXPECT_EQ(statues[0]->pos(), (Vec3d{18, 1, 2}));
+}
+
+TEST_F(EntityPersistence, EntitiesCrossingIntoAndOutOfAnUnloadingBlockSurviveACrash) {
+  {
+    auto ts = open();
+    build_floor(*ts);
+    World& w = ts->engine().world;
+    ObjectPtr to_b = ts->engine().entities.add_entity({3, 1, 3}, kStatue);
+    ObjectPtr to_a = ts->engine().entities.add_entity({20, 1, 3}, kStatue);
+    ASSERT_TRUE(to_b && to_a);
+    ts->step(6.0); // copied: one in A, one in B
+    to_b->set_pos({21, 1, 3});
+    to_a->set_pos({4, 1, 3});
+    ASSERT_TRUE(w.set_node({1, 1, 1}, Node{"test:stone", 0, 0})); // A stays in use
+    w.unload_unused_blocks(3.0); // B leaves, storing the one that walked in
+    ASSERT_TRUE(w.loaded_block(kBlockA));
+    ASSERT_FALSE(w.loaded_block(kBlockB));
+  } // crash before the next round
+  auto ts = open();
+  auto statues = loaded(*ts, kStatue);
+  ASSERT_EQ(statues.size(), 2u);
+  std::vector<Vec3d> at;
+  for (const ObjectPtr& o : statues) at.push_back(o->pos());
+  std::sort(at.begin(), at.end());
+  EXPECT_EQ(at, (std::vector<Vec3d>{{4, 1, 3}, {21, 1, 3}}));
 }
 
 TEST_F(EntityPersistence, CleanShutdownsKeepEveryEntityOnce) {
