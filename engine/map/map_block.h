@@ -83,7 +83,14 @@ struct MapBlock {
   std::array<uint8_t, MAP_BLOCKVOLUME> param2{};
   std::map<uint16_t, NodeMeta> meta;
   std::map<uint16_t, NodeTimer> timers;
+  // Objects that left the world with the block (it unloaded or the server
+  // shut down) and records of unknown types; restored when it loads.
   std::vector<StoredObject> objects;
+  // A copy of the live objects standing in the block, taken by the save
+  // rounds while the objects stay in the world, so that a server that stops
+  // without shutting down comes back with them. Empty after a clean unload
+  // or shutdown, which store the objects in `objects` instead.
+  std::vector<StoredObject> live_objects;
   bool generated = true;   // false: a placeholder waiting for the map generator
   double timestamp = -1;   // game time of the last save; -1 never saved
   bool modified = false;   // changed since the last save

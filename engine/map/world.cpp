@@ -110,9 +110,65 @@ MapBlock* World::adopt_block(MapBlock block, bool from_store) {
   touch(*raw);
   if (from_store) timers_after_load(*raw);
   rules_.on_block_loaded(*raw, from_store);
-  if (from_store && block_loaded_ && !raw->objects.empty())
-    block_loaded_(*raw, raw->timestamp < 0 ? 0 : std::max(0.0, clock_.game_time() - raw->timestamp));
+  if (from_store) restore_block_objects(*raw);
   return raw;
+}
+
+void World::restore_block_objects(MapBlock& b) {
+  if (!b.live_objects.empty()) {
+    if (snapshotted_blocks_.count(b.blockpos)) {
+      // Copied this run, so those objects are in the world already.
+      log_.warning("Map block " + pos_to_string(b.blockpos) +
+                   " loaded with a copy of objects still in the world; copy dropped");
+    } else {
+      // The live objects of a server that stopped without shutting down.
+      b.objects.insert(b.objects.end(), b.live_objects.begin(), b.live_objects.end());
+    }
+    b.live_objects.clear();
+  }
+  if (!block_loaded_ || b.objects.empty()) return;
+  size_t stored = b.objects.size();
+  block_loaded_(b, b.timestamp < 0 ? 0 : std::max(0.0, clock_.game_time() - b.timestamp));
+  // The records moved into the world: the stored block must lose them, or an
+  // object removed before the block is written again would come back.
+  if (b.objects.size() != stored) b.modified = true;
+}
+
+std::vector<MapBlock*> World::snapshot_live_objects() {
+  std::vector<MapBlock*> recopied;
+  if (!live_object_snapshot_) return recopied;
+  std::vector<Pos> wanted = live_object_blocks_ ? live_object_blocks_() : std::vector<Pos>{};
+  // A block whose objects all left must lose its copy too.
+  for (const auto& [bp, b] : blocks_)
+    if (!b->live_objects.empty()) wanted.push_back(bp);
+  std::sort(wanted.begin(), wanted.end());
+  wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+  for (const Pos& bp : wanted) {
+    MapBlock* b = load_block(bp);
+    if (!b) continue;
+    std::vector<StoredObject> now = live_object_snapshot_(bp);
+    if (now == b->live_objects) continue;
+    b->live_objects = std::move(now);
+    b->modified = true;
+    if (!b->live_objects.empty()) snapshotted_blocks_.insert(bp);
+    recopied.push_back(b);
+  }
+  return recopied;
+}
+
+void World::prepare_for_write(MapBlock& b, double now) {
+  for (auto it = b.meta.begin(); it != b.meta.end();) it = it->second.empty() ? b.meta.erase(it) : std::next(it);
+  b.timestamp = now;
+}
+
+void World::end_live_object_snapshots() {
+  live_object_blocks_ = nullptr;
+  live_object_snapshot_ = nullptr;
+  for (auto& [bp, b] : blocks_)
+    if (!b->live_objects.empty()) {
+      b->live_objects.clear();
+      b->modified = true;
+    }
 }
 
 MapBlock* World::load_block(const Pos& bp) {
@@ -173,12 +229,12 @@ MapBlock* World::block_for_write(const Pos& p) {
 
 bool World::save_changed_blocks() {
   rules_.note_load_rules();
+  snapshot_live_objects();
   std::vector<const MapBlock*> changed;
   double now = clock_.game_time();
   for (auto& [bp, b] : blocks_) {
     if (!b->modified) continue;
-    for (auto it = b->meta.begin(); it != b->meta.end();) it = it->second.empty() ? b->meta.erase(it) : std::next(it);
-    b->timestamp = now;
+    prepare_for_write(*b, now);
     changed.push_back(b.get());
   }
   if (changed.empty()) return true;
@@ -218,19 +274,33 @@ void World::unload_unused_blocks(double timeout) {
     victims.push_back(bp);
   }
   if (victims.empty()) return;
+  // Objects that crossed between a leaving block and one that stays since the
+  // last round: the staying block's fresh copy goes into the same write as
+  // the leaving one, so that a crash finds them once, not twice or nowhere.
+  std::vector<MapBlock*> recopied = snapshot_live_objects();
+  std::unordered_set<Pos, PosHasher> leaving(victims.begin(), victims.end());
+  std::erase_if(recopied, [&](const MapBlock* b) { return leaving.count(b->blockpos) != 0; });
   std::vector<const MapBlock*> changed;
   for (const Pos& bp : victims) {
     MapBlock& b = *blocks_[bp];
     if (block_unloading_) block_unloading_(b);
+    if (!b.live_objects.empty()) { // stored for good by the hook
+      b.live_objects.clear();
+      b.modified = true;
+    }
     if (!b.modified) continue;
-    for (auto it = b.meta.begin(); it != b.meta.end();) it = it->second.empty() ? b.meta.erase(it) : std::next(it);
-    b.timestamp = now;
+    prepare_for_write(b, now);
     changed.push_back(&b);
+  }
+  for (MapBlock* b : recopied) {
+    prepare_for_write(*b, now);
+    changed.push_back(b);
   }
   if (!changed.empty() && !store_->save(changed)) {
     log_.error("Saving map blocks before unloading failed; they stay in memory");
     return;
   }
+  for (MapBlock* b : recopied) b->modified = false;
   for (const Pos& bp : victims) {
     blocks_.erase(bp);
     last_used_.erase(bp);

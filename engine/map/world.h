@@ -78,6 +78,21 @@ public:
     block_unloading_ = std::move(unloading);
   }
 
+  // The save rounds keep a copy of the live objects in their blocks
+  // (MapBlock::live_objects): `blocks` answers the blocks objects stand in
+  // (absent ones are loaded from the store, never generated), `snapshot` the
+  // records of the objects standing in one block, which stay in the world.
+  // A block is rewritten only when its copy changed.
+  using LiveObjectBlocksFn = std::function<std::vector<Pos>()>;
+  using LiveObjectsFn = std::function<std::vector<StoredObject>(const Pos& blockpos)>;
+  void set_live_object_snapshots(LiveObjectBlocksFn blocks, LiveObjectsFn snapshot) {
+    live_object_blocks_ = std::move(blocks);
+    live_object_snapshot_ = std::move(snapshot);
+  }
+  // Stops the copies and drops those taken (at shutdown, where the objects
+  // are stored in their blocks for good).
+  void end_live_object_snapshots();
+
   MapBlock* loaded_block(const Pos& blockpos);
   const MapBlock* loaded_block(const Pos& blockpos) const;
   // Loaded, or loaded from the store; nullptr when never generated.
@@ -195,6 +210,11 @@ private:
   MapBlock* block_for_write(const Pos& p);
   void touch(MapBlock& b);
   MapBlock* adopt_block(MapBlock block, bool from_store);
+  void restore_block_objects(MapBlock& b);
+  // Answers the blocks whose copy changed (marked modified).
+  std::vector<MapBlock*> snapshot_live_objects();
+  // Drops empty metadata and stamps the block with the time of the write.
+  void prepare_for_write(MapBlock& b, double now);
   void generate_chunk_of(const Pos& blockpos);
   // Writes content and parameters of one cell and records what light must follow.
   void write_cell(MapBlock& b, const Pos& p, content_t c, uint8_t param1, uint8_t param2);
@@ -251,6 +271,11 @@ private:
   std::function<std::vector<Vec3d>()> active_source_;
   BlockLoadedFn block_loaded_;
   BlockUnloadingFn block_unloading_;
+  LiveObjectBlocksFn live_object_blocks_;
+  LiveObjectsFn live_object_snapshot_;
+  // Blocks whose live objects this run copied into the store: a copy found
+  // when such a block loads again is of objects that are still in the world.
+  std::unordered_set<Pos, PosHasher> snapshotted_blocks_;
   std::unordered_map<Pos, std::unique_ptr<MapBlock>, PosHasher> blocks_;
   std::unordered_map<Pos, double, PosHasher> last_used_;
   std::unordered_set<Pos, PosHasher> active_blocks_;

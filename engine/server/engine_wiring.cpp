@@ -53,7 +53,9 @@ void Engine::wire_services() {
       target.store_hp(std::max(0, target.hp() - damage));
   });
 
-  // Entities live in their map block while it is unloaded and at shutdown.
+  // Entities live in their map block while it is unloaded and at shutdown;
+  // the save rounds keep a copy of the loaded ones there in case the server
+  // stops without shutting down.
   world.set_block_object_hooks(
       [this](MapBlock& block, double inactive) { block.objects = entities.restore_objects(block.objects, inactive); },
       [this](MapBlock& block) {
@@ -62,7 +64,10 @@ void Engine::wire_services() {
         block.objects.insert(block.objects.end(), saved.begin(), saved.end());
         block.modified = true;
       });
+  world.set_live_object_snapshots([this] { return entities.blocks_with_entities(); },
+                                  [this](const Pos& bp) { return entities.save_objects_in_block(bp, false); });
   server.register_on_shutdown([this] {
+    world.end_live_object_snapshots(); // the entities are stored for good below
     for (const Pos& bp : entities.blocks_with_entities()) {
       MapBlock* block = world.load_block(bp);
       if (!block) continue;

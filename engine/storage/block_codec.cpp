@@ -15,7 +15,9 @@
 //     stack: str name, i32 count, u16 wear, u32 meta count, (str, str)..., str legacy data
 //   u32 timer count, each: u16 cell, f64 timeout, f64 elapsed
 //   u32 object count, each: str type, f64 x y z, f64 yaw, i32 hp, str state
-// Metadata and timer cells are in ascending order; nothing follows the objects.
+//   u32 live object count, each as an object (version 2 on; version 1 blobs
+//     end after the objects and load with no live objects)
+// Metadata and timer cells are in ascending order; nothing follows the last list.
 
 namespace vk {
 
@@ -104,6 +106,37 @@ NodeMeta read_meta(ByteReader& r) {
   return meta;
 }
 
+void write_objects(ByteWriter& w, const std::vector<StoredObject>& objects) {
+  w.u32(uint32_t(objects.size()));
+  for (const auto& o : objects) {
+    w.str(o.type);
+    w.f64(o.pos.x);
+    w.f64(o.pos.y);
+    w.f64(o.pos.z);
+    w.f64(o.yaw);
+    w.i32(o.hp);
+    w.str(o.state);
+  }
+}
+
+std::vector<StoredObject> read_objects(ByteReader& r, const char* what) {
+  uint32_t count = r.count(what, 44);
+  std::vector<StoredObject> out;
+  out.reserve(count);
+  for (uint32_t i = 0; i < count; ++i) {
+    StoredObject o;
+    o.type = r.str("object type");
+    o.pos.x = r.f64("object position");
+    o.pos.y = r.f64("object position");
+    o.pos.z = r.f64("object position");
+    o.yaw = r.f64("object yaw");
+    o.hp = r.i32("object hit points");
+    o.state = r.str("object state");
+    out.push_back(std::move(o));
+  }
+  return out;
+}
+
 uint16_t read_cell_index(ByteReader& r, const char* what, uint16_t previous, bool first) {
   uint16_t index = r.u16(what);
   if (index >= MAP_BLOCKVOLUME) ByteReader::fail(std::string(what) + " outside the block");
@@ -173,21 +206,13 @@ void write_body(ByteWriter& w, std::string& out, const MapBlock& b, const ItemRe
     w.f64(t.timeout);
     w.f64(t.elapsed);
   }
-  w.u32(uint32_t(b.objects.size()));
-  for (const auto& o : b.objects) {
-    w.str(o.type);
-    w.f64(o.pos.x);
-    w.f64(o.pos.y);
-    w.f64(o.pos.z);
-    w.f64(o.yaw);
-    w.i32(o.hp);
-    w.str(o.state);
-  }
+  write_objects(w, b.objects);
+  write_objects(w, b.live_objects);
 }
 
 MapBlock read_body(ByteReader& r, const Pos& expected_pos, ItemRegistry& items) {
   uint8_t version = r.u8("format version");
-  if (version != BLOCK_FORMAT_VERSION) ByteReader::fail("unsupported block format version " + std::to_string(version));
+  if (version < 1 || version > BLOCK_FORMAT_VERSION) ByteReader::fail("unsupported block format version " + std::to_string(version));
   Pos pos;
   pos.x = r.i32("block position");
   pos.y = r.i32("block position");
@@ -230,19 +255,8 @@ MapBlock read_body(ByteReader& r, const Pos& expected_pos, ItemRegistry& items) 
     t.elapsed = r.f64("timer elapsed");
     b.timers.emplace(index, t);
   }
-  uint32_t objects = r.count("objects", 44);
-  b.objects.reserve(objects);
-  for (uint32_t i = 0; i < objects; ++i) {
-    StoredObject o;
-    o.type = r.str("object type");
-    o.pos.x = r.f64("object position");
-    o.pos.y = r.f64("object position");
-    o.pos.z = r.f64("object position");
-    o.yaw = r.f64("object yaw");
-    o.hp = r.i32("object hit points");
-    o.state = r.str("object state");
-    b.objects.push_back(std::move(o));
-  }
+  b.objects = read_objects(r, "objects");
+  if (version >= 2) b.live_objects = read_objects(r, "live objects");
   if (r.left() != 0) ByteReader::fail(std::to_string(r.left()) + " bytes after the block data");
 
   // Only a sound blob may add placeholder names to the registry.

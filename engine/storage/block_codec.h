@@ -14,7 +14,8 @@ namespace vk {
 class ItemRegistry;
 class Compressor;
 
-constexpr uint8_t BLOCK_FORMAT_VERSION = 1;
+// Version 2 added the live object list; version 1 blobs still load.
+constexpr uint8_t BLOCK_FORMAT_VERSION = 2;
 
 std::string encode_block(const MapBlock& block, const ItemRegistry& items, Compressor& zstd);
 

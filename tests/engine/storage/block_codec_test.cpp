@@ -35,6 +35,7 @@ void expect_same_block(const MapBlock& a, const MapBlock& b, const ItemRegistry&
   EXPECT_EQ(a.meta, b.meta);
   EXPECT_EQ(a.timers, b.timers);
   EXPECT_EQ(a.objects, b.objects);
+  EXPECT_EQ(a.live_objects, b.live_objects);
   EXPECT_EQ(a.generated, b.generated);
   EXPECT_EQ(a.timestamp, b.timestamp);
 }
@@ -50,6 +51,7 @@ TEST_F(BlockCodec, EveryPartSurvivesARoundTrip) {
   // Smallest possible entries: counts checked against the bytes left must still admit them.
   b.meta[local_index({0, 15, 15})].inventory().set_size("empty", 40);
   for (int i = 0; i < 30; ++i) b.objects.push_back({"", {0, 0, 0}, 0, 0, ""});
+  b.live_objects.push_back({"t:cart", {1.5, -2.25, 3}, 0.5, 7, "{\"speed\":1}"});
   DecodedBlock d = round_trip(b, items);
   ASSERT_TRUE(d.block) << d.error;
   expect_same_block(b, *d.block, items, items);
@@ -104,6 +106,7 @@ TEST_F(BlockCodec, ManyDistinctNamesUseWideCells) {
 
 TEST_F(BlockCodec, RefusesBlobsThatAreNotSoundBlocks) {
   MapBlock b = test::sample_block(items, {1, 2, 3});
+  b.live_objects.push_back({"t:cart", {16, 33, 48}, 0, 1, "state"});
   std::string good = encode_block(b, items, zstd);
   std::string raw = body(b);
   std::string wrong_version = raw;
@@ -131,6 +134,23 @@ TEST_F(BlockCodec, RefusesBlobsThatAreNotSoundBlocks) {
   std::string flipped = good;
   flipped[flipped.size() / 2] ^= 0x10;
   EXPECT_FALSE(decode_block(flipped, {1, 2, 3}, items, zstd).block); // caught by the frame checksum
+}
+
+TEST_F(BlockCodec, BlocksOfTheFirstVersionLoadWithoutLiveObjects) {
+  // A first-version body is the current one without the live object list.
+  MapBlock b = test::sample_block(items, {4, 0, -4});
+  b.objects.push_back({"t:cart", {70, 1, -60}, 1, 3, "stored"});
+  std::string raw = body(b);
+  ASSERT_EQ(raw.substr(raw.size() - 4), std::string(4, '\0'));
+  std::string first = raw.substr(0, raw.size() - 4);
+  first[0] = 1;
+  DecodedBlock d = decode_block(zstd.compress(first), b.blockpos, items, zstd);
+  ASSERT_TRUE(d.block) << d.error;
+  expect_same_block(b, *d.block, items, items);
+  // A current body cut before its live object list is damaged, not old.
+  DecodedBlock cut = decode_block(zstd.compress(raw.substr(0, raw.size() - 4)), b.blockpos, items, zstd);
+  EXPECT_FALSE(cut.block);
+  EXPECT_NE(cut.error.find("live objects"), std::string::npos) << cut.error;
 }
 
 TEST_F(BlockCodec, HostileBodiesNeverCrashOrRegisterNames) {
@@ -167,7 +187,7 @@ TEST_F(BlockCodec, HugeCountsAreRefusedBeforeAllocating) {
   MapBlock b({0, 0, 0});
   std::string raw = body(b);
   // The metadata count follows the fixed part; claim four billion entries.
-  size_t meta_at = raw.size() - 12;
+  size_t meta_at = raw.size() - 16;
   for (int i = 0; i < 4; ++i) raw[meta_at + i] = char(0xFF);
   DecodedBlock d = decode_block(zstd.compress(raw), b.blockpos, items, zstd);
   ASSERT_FALSE(d.block);
