@@ -107,3 +107,79 @@ TEST_F(LeafDecay, IncompleteRecordsStopLoading) {
   EXPECT_THROW(table.register_leafdecay({{"test:trunk"}, {"test:leaves"}, 0}), ModuleLoadError);
   EXPECT_THROW(table.register_leafdecay({{"test:trunk"}, {"test:no_such_leaves"}, 1}), ModuleLoadError);
 }
+
+namespace {
+
+// The base module's own records, with the generator kind they were loaded under.
+class BaseLeafDecay : public DefaultWorldTest {
+protected:
+  explicit BaseLeafDecay(const std::string& mg_name = "v7") : DefaultWorldTest({{"mg_name", mg_name}}) {}
+
+  struct Record {
+    const char* trunk;
+    const char* leaf;
+    int radius;
+  };
+  // For each record, a leaf beside a trunk that is cut while a second trunk
+  // stands `radius` away (the leaf stays) or one node farther (it decays).
+  void expect_radii(const std::vector<Record>& records) {
+    int x = -30;
+    for (const Record& r : records) {
+      for (int extra : {0, 1}) {
+        const Pos leaf{x, 0, extra * 8};
+        set(leaf, r.leaf);
+        set(leaf + Pos{0, 0, r.radius + extra}, r.trunk);
+        set(leaf - Pos{0, 1, 0}, r.trunk);
+        set(leaf - Pos{0, 1, 0}, "air");
+        ASSERT_TRUE(world.get_timer(leaf)) << r.leaf;
+      }
+      x += 6;
+    }
+    server.step(13);
+    x = -30;
+    for (const Record& r : records) {
+      EXPECT_EQ(at({x, 0, 0}), r.leaf) << "held within " << r.radius;
+      EXPECT_EQ(at({x, 0, 8}), "air") << r.leaf << " beyond " << r.radius;
+      x += 6;
+    }
+  }
+};
+
+class BaseLeafDecayV6 : public BaseLeafDecay {
+protected:
+  BaseLeafDecayV6() : BaseLeafDecay("v6") {}
+};
+
+} // namespace
+
+TEST_F(BaseLeafDecay, EachTreeAndBushKeepsItsLeavesWithinItsRadius) {
+  expect_radii({{"default:tree", "default:leaves", 3},
+                {"default:tree", "default:apple", 3},
+                {"default:jungletree", "default:jungleleaves", 2},
+                {"default:pine_tree", "default:pine_needles", 3},
+                {"default:acacia_tree", "default:acacia_leaves", 2},
+                {"default:aspen_tree", "default:aspen_leaves", 3},
+                {"default:bush_stem", "default:bush_leaves", 1},
+                {"default:acacia_bush_stem", "default:acacia_bush_leaves", 1},
+                {"default:pine_bush_stem", "default:pine_bush_needles", 1}});
+}
+
+TEST_F(BaseLeafDecayV6, TheAppleAndJungleTreesSwapTheirRadii) {
+  expect_radii({{"default:tree", "default:leaves", 2},
+                {"default:jungletree", "default:jungleleaves", 3},
+                {"default:pine_tree", "default:pine_needles", 3}});
+}
+
+TEST_F(BaseLeafDecay, ATrunkOfAnotherKindHoldsNothingAndBlueberryLeavesNeverDecay) {
+  set({0, 0, 0}, "default:pine_needles");
+  set({1, 0, 0}, "default:tree"); // an apple trunk beside the needles
+  set({0, -1, 0}, "default:pine_tree");
+  set({0, -1, 0}, "air");
+  set({5, 0, 0}, "default:blueberry_bush_leaves");
+  set({5, -1, 0}, "default:bush_stem");
+  set({5, -1, 0}, "air");
+  EXPECT_FALSE(world.get_timer({5, 0, 0}));
+  server.step(13);
+  EXPECT_EQ(at({0, 0, 0}), "air");
+  EXPECT_EQ(at({5, 0, 0}), "default:blueberry_bush_leaves");
+}

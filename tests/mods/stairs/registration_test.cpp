@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "mods/default/sounds.h"
 #include "stairs_fixture.h"
 
 using namespace vk;
@@ -16,6 +17,13 @@ ItemStack craft(Engine& e, int width, std::vector<std::string> cells) {
 }
 
 double burn_time(Engine& e, const std::string& name) { return e.crafts.fuel(ItemStack(name)).time; }
+
+std::string sound_names(const NodeSounds& s) {
+  std::string out;
+  for (const SimpleSound* one : {&s.footstep, &s.dig, &s.dug, &s.place, &s.place_failed})
+    out += one->name + "@" + std::to_string(one->gain) + ";";
+  return out;
+}
 
 } // namespace
 
@@ -47,12 +55,30 @@ TEST_F(StairsTest, EveryBaseMaterialGetsFourShapesWithItsGroupsAndSounds) {
   EXPECT_EQ(def("stairs:stair_inner_wood").node_box.fixed.size(), 3u);
   EXPECT_EQ(def("stairs:slab_wood").node_box.fixed, (std::vector<Box>{{-0.5, -0.5, -0.5, 0.5, 0, 0.5}}));
 
-  // Shapes sound like their block; a block nobody registered leaves them silent.
-  for (const char* shape : kShapes) {
-    EXPECT_EQ(def(std::string(shape) + "wood").sound.dug.name, "default:wood_dug") << shape;
-    EXPECT_TRUE(def(std::string(shape) + "brick").sound.dug.empty()) << shape;
-  }
-  EXPECT_TRUE(server.log.contains("default:brick"));
+  // Every shape carries the base preset of its material's kind, whatever
+  // sounds the material's own block has (the test blocks have their own) and
+  // whether or not that block is registered ("default:brick" is not).
+  struct SoundCase {
+    const char* subname;
+    NodeSounds (*preset)(NodeSounds);
+  };
+  const SoundCase sound_cases[] = {
+      {"wood", base_sounds::node_sound_wood_defaults},
+      {"aspen_wood", base_sounds::node_sound_wood_defaults},
+      {"stone", base_sounds::node_sound_stone_defaults},
+      {"brick", base_sounds::node_sound_stone_defaults},
+      {"sandstone", base_sounds::node_sound_stone_defaults},
+      {"goldblock", base_sounds::node_sound_metal_defaults},
+      {"steelblock", base_sounds::node_sound_metal_defaults},
+      {"ice", base_sounds::node_sound_glass_defaults},
+      {"snowblock", base_sounds::node_sound_snow_defaults},
+      {"glass", base_sounds::node_sound_glass_defaults},
+      {"obsidian_glass", base_sounds::node_sound_glass_defaults},
+  };
+  for (const auto& c : sound_cases)
+    for (const char* shape : kShapes)
+      EXPECT_EQ(sound_names(def(std::string(shape) + c.subname).sound), sound_names(c.preset({})))
+          << shape << c.subname;
 
   EXPECT_EQ(&def("stairs:slab_pinewood"), &def("stairs:slab_pine_wood"));
   EXPECT_EQ(&def("stairs:stair_pinewood"), &def("stairs:stair_pine_wood"));
