@@ -42,6 +42,9 @@ bool Listener::start(const std::string& host, int port, std::string& error) {
     server_fd_ = -1;
     return false;
   }
+  socklen_t len = sizeof addr;
+  ::getsockname(server_fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+  port_ = ntohs(addr.sin_port);
   running_ = true;
   accept_thread_ = std::thread([this] { accept_loop(); });
   return true;

@@ -15,13 +15,16 @@ public:
   explicit Listener(CommandQueue& queue) : queue_(queue) {}
   ~Listener();
   // Refuses any host that is not a loopback address.
+  // Port 0 lets the system pick a free port; port() tells which it took.
   bool start(const std::string& host, int port, std::string& error);
+  int port() const { return port_; }
   void stop();
 
 private:
   void accept_loop();
   CommandQueue& queue_;
   int server_fd_ = -1;
+  int port_ = 0;
   std::atomic<bool> running_{false};
   std::thread accept_thread_;
 };

@@ -14,7 +14,8 @@ std::string program_usage() {
          "                       (status 1 at the first command answering ok:false)\n"
          "  --keep-going         with --script: run every command whatever it answers\n"
          "  --manual-clock       game time advances only through the step command\n"
-         "  --listen HOST:PORT   accept console connections (loopback addresses only)\n"
+         "  --listen HOST:PORT   accept console connections (loopback addresses only; port 0 picks\n"
+         "                       a free port, named in the log)\n"
          "  --help, --version\n"
          "Console commands are read from standard input, one per line; \"help\" lists them.\n";
 }
@@ -54,7 +55,7 @@ std::optional<ProgramOptions> parse_program_options(const std::vector<std::strin
       } else {
         auto colon = v->rfind(':');
         auto port = colon == std::string::npos ? std::nullopt : parse_int(v->substr(colon + 1));
-        if (!port || *port < 1 || *port > 65535) {
+        if (!port || *port < 0 || *port > 65535) {
           error = "--listen needs HOST:PORT, got \"" + *v + "\"";
           return std::nullopt;
         }

@@ -15,7 +15,7 @@ struct ProgramOptions {
   bool keep_going = false;
   bool manual_clock = false;
   std::string listen_host;
-  int listen_port = 0;
+  std::optional<int> listen_port; // 0: the system picks a free port
   bool show_help = false;
   bool show_version = false;
 };

@@ -74,11 +74,11 @@ int run_interactive(Engine& engine, const ProgramOptions& o) {
   Listener listener(queue);
   if (o.listen_port) {
     std::string error;
-    if (!listener.start(o.listen_host, o.listen_port, error)) {
+    if (!listener.start(o.listen_host, *o.listen_port, error)) {
       engine.log.error(error);
       return 2;
     }
-    engine.log.action("Console listening on " + o.listen_host + ":" + std::to_string(o.listen_port));
+    engine.log.action("Console listening on " + o.listen_host + ":" + std::to_string(listener.port()));
   }
   start_stdin_reader(queue);
   ConsoleRunner runner(engine, print_line);

@@ -8,11 +8,11 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <memory>
 #include <sstream>
 #include <thread>
 
 #include "engine/core/files.h"
+#include "engine/core/text.h"
 #include "support/test_server.h"
 
 namespace vk::test {
@@ -78,42 +78,38 @@ ProgramResult finish(Child& c) {
   return r;
 }
 
-int free_port() {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t len = sizeof a;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-  close(fd);
-  return ntohs(a.sin_port);
-}
-
 size_t count_lines(const std::string& s) {
   size_t n = 0;
   for (char ch : s) n += ch == '\n';
   return n;
 }
 
-// Connects to the program listening on the port; -1 when it exits first (the
-// port was taken by another process between choosing and binding it) or does
-// not listen within five seconds.
-int connect_to_child(Child& c, int port, bool& exited, int& exit_status) {
-  for (int tries = 0; tries < 200; ++tries) {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(uint16_t(port));
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) return fd;
-    close(fd);
-    if (waitpid(c.pid, &exit_status, WNOHANG) == c.pid) {
-      exited = true;
-      return -1;
+// The port the program listens on, read from its log line; 0 when it exits
+// first or says nothing within ten seconds.
+int wait_for_listening_port(Child& c) {
+  const std::string marker = "Console listening on 127.0.0.1:";
+  for (int tries = 0; tries < 400; ++tries) {
+    std::string err = read_file(c.dir.file("err")).value_or("");
+    if (auto at = err.find(marker); at != std::string::npos) {
+      auto port = parse_int(err.substr(at + marker.size(), err.find('\n', at) - at - marker.size()));
+      return port ? int(*port) : 0;
     }
+    // Exited already (left for finish() to collect)?
+    siginfo_t info{};
+    if (waitid(P_PID, id_t(c.pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == c.pid) return 0;
     std::this_thread::sleep_for(std::chrono::milliseconds(25));
   }
+  return 0;
+}
+
+int connect_to(int port) {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(uint16_t(port));
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) return fd;
+  close(fd);
   return -1;
 }
 
@@ -127,29 +123,14 @@ ProgramResult run_voxelkit(const std::vector<std::string>& args, const std::stri
 }
 
 ProgramResult run_voxelkit_with_connection(std::vector<std::string> args, const std::vector<std::string>& lines) {
+  // Port 0: the program takes a free port and names it in its log, so tests
+  // running at the same time never meet each other's programs.
   args.push_back("--listen");
-  args.push_back("");
-  std::unique_ptr<Child> c;
-  int fd = -1;
-  // Other tests running at the same time may take the chosen port first: a
-  // program that exits before it listens is started again on another port.
-  for (int attempt = 0; attempt < 5 && fd < 0; ++attempt) {
-    const int port = free_port();
-    args.back() = "127.0.0.1:" + std::to_string(port);
-    c = std::make_unique<Child>();
-    start_child(*c, args);
-    bool exited = false;
-    int status = 0;
-    fd = connect_to_child(*c, port, exited, status);
-    if (fd >= 0 || !exited) break;
-    close(c->stdin_fd);
-    if (attempt == 4) {
-      ProgramResult r;
-      r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-      r.err = read_file(c->dir.file("err")).value_or("");
-      return r;
-    }
-  }
+  args.push_back("127.0.0.1:0");
+  Child c;
+  start_child(c, args);
+  const int port = wait_for_listening_port(c);
+  const int fd = port ? connect_to(port) : -1;
   std::vector<Json> answers;
   if (fd >= 0) {
     std::string buffer;
@@ -168,7 +149,7 @@ ProgramResult run_voxelkit_with_connection(std::vector<std::string> args, const 
     }
     close(fd);
   }
-  ProgramResult r = finish(*c);
+  ProgramResult r = finish(c);
   r.connection_lines = std::move(answers);
   return r;
 }
