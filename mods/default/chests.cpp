@@ -91,6 +91,7 @@ void add_locked_ops(ChestTable& chests, const std::shared_ptr<const Kind>& kind,
   d.after_place_node = [&api](Pos pos, ObjectRef* placer, ItemStack&, const PointedThing&) {
     const std::string owner = name_of(placer);
     NodeMeta* meta = api.world().meta_for_write(pos);
+    // Placed by no player, it stays an unowned "Locked Chest".
     if (!meta || owner.empty()) return false;
     meta->set_string("owner", owner);
     meta->set_string("infotext", "Locked Chest (owned by " + owner + ")");
