@@ -69,12 +69,9 @@ void add_plain_ops(ChestTable& chests, const std::shared_ptr<const Kind>& kind, 
       chests.open_chest(pos, *player, kind->name, kind->sound_open, kind->sound_close);
     return stack;
   };
-  d.on_blast = [&api](Pos pos, double) {
+  d.on_blast = [&api, &base = chests.base](Pos pos, double) {
     std::vector<ItemStack> drops;
-    if (const NodeMeta* meta = api.world().find_meta(pos))
-      if (const InventoryList* main = meta->inventory().list("main"))
-        for (const ItemStack& stack : main->stacks())
-          if (!stack.empty()) drops.push_back(stack);
+    base.get_inventory_drops(pos, "main", drops);
     drops.emplace_back("default:chest");
     api.world().remove_node(pos);
     return drops;
@@ -91,6 +88,7 @@ void add_locked_ops(ChestTable& chests, const std::shared_ptr<const Kind>& kind,
   d.after_place_node = [&api](Pos pos, ObjectRef* placer, ItemStack&, const PointedThing&) {
     const std::string owner = name_of(placer);
     NodeMeta* meta = api.world().meta_for_write(pos);
+    // Placed by no player, it stays an unowned "Locked Chest".
     if (!meta || owner.empty()) return false;
     meta->set_string("owner", owner);
     meta->set_string("infotext", "Locked Chest (owned by " + owner + ")");

@@ -13,7 +13,12 @@ namespace {
 // The whole percent `part` makes of `whole`, rounded down. The times are sums
 // of many step lengths, so 10 s of 40 can arrive as 9.999999999999998: a
 // value within a millionth of a percent below a whole number counts as it.
-int whole_percent(double part, double whole) { return int(std::floor(part / whole * 100 + 1e-6)); }
+// The times also come from stored metadata, where a damaged one may lie far
+// beyond its end; anything over 100 % reads as 101, which is all the texts
+// need, and never overflows the whole number.
+int whole_percent(double part, double whole) {
+  return int(std::clamp(std::floor(part / whole * 100 + 1e-6), 0.0, 101.0));
+}
 
 // A time this close to its end counts as there: adding the rest of a step
 // may fall an ulp short of the end, which would cost an extra pass and show

@@ -153,4 +153,12 @@ TEST(FurnaceStatusText, PercentagesOfSummedTimesShowTheirWholeNumber) {
   t = {9.98, 40, 1.49};
   s = furnace_status(t, cooking, false);
   EXPECT_EQ(s.infotext, "Furnace active\n(Item: 49%; Fuel: 24%)"); // a real shortfall still rounds down
+  // A damaged stored cooking time far beyond the cook time reads as an item
+  // waiting for room, not as an overflowed percentage.
+  for (double damaged : {1e12, 1e300}) {
+    t = {10, 40, damaged};
+    s = furnace_status(t, cooking, false);
+    EXPECT_EQ(s.item_percent, 100) << damaged;
+    EXPECT_EQ(s.infotext, "Furnace active\n(Item: 100% (output full); Fuel: 25%)") << damaged;
+  }
 }
