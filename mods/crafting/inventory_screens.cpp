@@ -96,8 +96,12 @@ void InventoryScreens::throw_out_craft_grid(Player& player) {
 }
 
 void InventoryScreens::resize_chest(const Pos& pos) {
+  // Read before writing: the rule visits every chest each second, and a
+  // chest already grown must not mark its map block as changed again.
+  const NodeMeta* stored = api_.world().find_meta(pos);
+  if (stored && stored->get_int(kChestVersionKey) >= kChestLayoutVersion) return;
   NodeMeta* meta = api_.world().meta_for_write(pos);
-  if (!meta || meta->get_int(kChestVersionKey) >= kChestLayoutVersion) return;
+  if (!meta) return;
   const InventoryList* main = meta->inventory().list("main");
   if (!main || main->size() < kChestSize) meta->inventory().set_size("main", kChestSize);
   meta->set_int(kChestVersionKey, kChestLayoutVersion);

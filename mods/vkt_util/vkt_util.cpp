@@ -42,13 +42,8 @@ bool placer_sneaks(const ObjectRef* placer) {
   return p && p->controls().sneak;
 }
 
-bool VktUtil::plays_creative(const ObjectRef* placer) const {
-  if (api_.settings().get_bool("creative_mode", false)) return true;
-  const Player* p = as_player(placer);
-  return p && p->has_privilege("creative");
-}
-
-NodePlacement VktUtil::place_node(ItemStack stack, ObjectRef* placer, const PointedThing& pointed, uint8_t param2) {
+NodePlacement VktUtil::place_node(ItemStack stack, ObjectRef* placer, const PointedThing& pointed,
+                                  std::optional<uint8_t> param2) {
   return api_.actions().item_place_node(std::move(stack), placer, pointed, param2);
 }
 
@@ -119,7 +114,7 @@ VktUtil::PlaceFn VktUtil::generate_on_place_plant_function(PlantCondition condit
     auto [allowed, param2] = condition(place_at, under, stack);
     if (!allowed) return stack;
     const ItemDef* item = items.find(stack.name());
-    NodePlacement placed = place_node(stack, placer, pt, param2.value_or(0));
+    NodePlacement placed = place_node(stack, placer, pt, param2);
     if (placed.pos && item && !item->sound.place.empty())
       api_.effects().sound_play(SoundSpec{item->sound.place.name, 1.0}, SoundParams{.pos = to_real(pt.above)});
     return placed.stack;

@@ -27,12 +27,15 @@ class VktUtil {
 public:
   explicit VktUtil(Api& api) : api_(api) {}
 
-  // Places the stack's node at the pointed thing: the pointed node takes a
-  // right-click unless the placer sneaks; the node goes into the pointed
-  // cell when that is buildable-to, else into the front cell when that is;
-  // protection is asked; after-place runs; one item is taken unless the
-  // placer plays creative or the after-place operation keeps the stack.
-  NodePlacement place_node(ItemStack stack, ObjectRef* placer, const PointedThing& pointed, uint8_t param2 = 0);
+  // The default node placement of the stack's node at the pointed thing
+  // (the caller has already let the pointed node take a right-click): into
+  // the pointed cell when that is buildable-to, else into the front cell
+  // when that is; protection is asked; after-place and the place callbacks
+  // run; one item is taken unless the placer plays creative or a callback
+  // keeps the stack. Without `param2` the node's own placement rule (its
+  // placement parameter, or the facing from the placer) sets it.
+  NodePlacement place_node(ItemStack stack, ObjectRef* placer, const PointedThing& pointed,
+                           std::optional<uint8_t> param2 = std::nullopt);
 
   // Axis placement: the stack with one item taken when a node was placed and
   // `infinite` is off; nothing in every other case.
@@ -82,7 +85,6 @@ public:
   bool is_fuel(const std::string& itemstring) const;
 
 private:
-  bool plays_creative(const ObjectRef* placer) const;
   Api& api_;
 };
 

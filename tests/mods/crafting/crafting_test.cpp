@@ -3,6 +3,7 @@
 #include "engine/content/inventory_ops.h"
 #include "engine/content/registry.h"
 #include "engine/modules/modules.h"
+#include "engine/map/map_block.h"
 #include "engine/objects/item_entity.h"
 #include "mods/crafting/crafting_forms.h"
 #include "mods/crafting/inventory_screens.h"
@@ -291,10 +292,13 @@ TEST(CraftingChests, PlainChestGrowsOnceKeepingItsStacks) {
     EXPECT_EQ(world.find_meta(p)->inventory().list("main")->size(), 32);
     EXPECT_FALSE(world.find_meta(p)->contains("chest_inv_ver"));
   }
-  // Version 2 is never touched again: a list shrunk by someone else stays so.
+  // Version 2 is never touched again: a list shrunk by someone else stays so,
+  // and the chest's map block is not written by the rule any more.
   world.meta_for_write(plain)->inventory().set_size("main", 30);
+  ASSERT_TRUE(world.save_changed_blocks());
   s.step(2);
   EXPECT_EQ(world.find_meta(plain)->inventory().list("main")->size(), 30);
+  EXPECT_FALSE(world.loaded_block(node_to_block(plain))->modified);
 
   // The locked-chest form builder resizes the chest it shows.
   auto* screens = find_inventory_screens(s.api());

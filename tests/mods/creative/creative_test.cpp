@@ -242,6 +242,18 @@ TEST_F(CreativeWorld, TheHandDigsBaseBlocksInAboutASixthOfASecond) {
   EXPECT_TRUE(dig({0, 0, 0}));
 }
 
+TEST(CreativeLoad, InTheWholeGameTheCreativeHandReplacesTheSurvivalHandOnlyInCreativeWorlds) {
+  for (bool creative_world : {false, true}) {
+    SCOPED_TRACE(creative_world);
+    TestServer s({.settings = {{"mg_name", "singlenode"}, {"creative_mode", creative_world ? "true" : "false"}}});
+    const ItemDef* hand = s.engine().items.find("");
+    ASSERT_TRUE(hand && hand->tool_capabilities);
+    EXPECT_EQ(hand->range == 10, creative_world);
+    EXPECT_EQ(hand->tool_capabilities->groupcaps.count("cracky") == 1, creative_world);
+    EXPECT_EQ(creative_enabled_for(s.engine().modules, "anyone"), creative_world);
+  }
+}
+
 TEST(InventoryPlus, HooksExistAndChangeNothing) {
   TestServerOptions o;
   o.modules = std::vector<std::string>{"crafting", "inventory_plus", "doc"};
