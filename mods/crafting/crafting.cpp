@@ -61,7 +61,13 @@ void load_crafting(Api& api) {
   register_chest_resize(api, screens);
   // Burning furnaces show the nine-wide form: the furnace asks the base
   // table for its builder at every run.
-  if (auto* base = api.modules().table<DefaultTable>("default")) base->get_furnace_active_formspec = furnace_active_form;
+  // The nine-wide idle furnace and chest forms are offered beside the base ones.
+  if (auto* base = api.modules().table<DefaultTable>("default")) {
+    base->get_furnace_active_formspec = furnace_active_form;
+    base->furnace_inactive_formspec = furnace_inactive_form();
+    base->chest_formspec = chest_form();
+    base->get_locked_chest_formspec = [&screens](Pos pos) { return screens.get_locked_chest_formspec(pos); };
+  }
 }
 
 } // namespace vk

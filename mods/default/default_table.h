@@ -83,6 +83,10 @@ struct DefaultTable {
   // inventory screens replace the burning form) changes every furnace.
   std::function<std::string(int fuel_percent, int item_percent)> get_furnace_active_formspec;
   std::function<std::string()> get_furnace_inactive_formspec;
+  // Nine-wide forms the inventory screens add for other modules; the base
+  // chests and the idle furnace keep their own builders above.
+  std::string furnace_inactive_formspec, chest_formspec;
+  std::function<std::string(Pos)> get_locked_chest_formspec; // grows the chest first
 
   // ---- legacy names, kept for callers written against older versions (legacy.cpp)
   std::string gui_suvival_form;              // the survival form under its old misspelt name

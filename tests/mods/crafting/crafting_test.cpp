@@ -329,6 +329,10 @@ TEST(CraftingChests, TheBaseChestGrowsOnceKeepingItsStacks) {
   EXPECT_EQ(meta->inventory().list("main")->get(31), ItemStack("default:stick", 9));
   auto* table = s.api().modules().table<DefaultTable>("default");
   EXPECT_NE(table->chest->get_chest_formspec(p).find("list[nodemeta:1,0,0;main;0,0.3;8,5;]"), std::string::npos);
+  // The nine-wide exports in the base table: the chest list from the form's node, or from the position.
+  EXPECT_NE(table->chest_formspec.find("list[context;main;"), std::string::npos);
+  EXPECT_NE(table->furnace_inactive_formspec.find("crafting_furnace_fire_bg.png]"), std::string::npos);
+  EXPECT_NE(table->get_locked_chest_formspec(p).find("list[nodemeta:1,0,0;main;"), std::string::npos);
 
   // Once only: later runs leave the grown list and its stacks alone.
   world.meta_for_write(p)->inventory().list("main")->set(35, ItemStack("default:dirt", 1));
