@@ -148,10 +148,14 @@ bool place_schematic(VoxelBuffer& buffer, const Schematic& s, const Pos& corner,
     p2types.push_back(is_node ? def->paramtype2 : ParamType2::none);
   }
   bool complete = true;
+  // A layer left out by its chance shortens the schematic: the layers above
+  // it come down, so a column grows shorter rather than broken.
+  int placed_y = -1;
   for (int y = 0; y < s.size.y; ++y) {
     if (!s.yslice_prob.empty() && s.yslice_prob[size_t(y)] < 255 &&
         rng.range(0, 254) >= s.yslice_prob[size_t(y)])
       continue;
+    ++placed_y;
     for (int z = 0; z < s.size.z; ++z)
       for (int x = 0; x < s.size.x; ++x) {
         const SchematicCell& c = s.cell(x, y, z);
@@ -164,7 +168,7 @@ bool place_schematic(VoxelBuffer& buffer, const Schematic& s, const Pos& corner,
           rx = nx;
           rz = nz;
         }
-        Pos p{corner.x + rx, corner.y + y, corner.z + rz};
+        Pos p{corner.x + rx, corner.y + placed_y, corner.z + rz};
         if (!buffer.area.contains(p)) {
           complete = false;
           continue;

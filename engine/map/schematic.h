@@ -5,7 +5,8 @@
 //   {"size": [X, Y, Z],
 //    "palette": ["air", "default:tree", ...],
 //    "cells": [CELL, ...],            X*Y*Z cells, x fastest, then y, then z
-//    "yslice_prob": [P, ...]}         optional: one chance per y layer (0..255)
+//    "yslice_prob": [P, ...]}         optional: one chance per y layer (0..255); a layer
+//                                     left out lowers the layers above it
 // A CELL is a palette index (always placed, param2 0, not forced) or
 // [index, prob, param2, force]: prob 0..255 (0 never, 255 always), force 1
 // replaces whatever is there. Unforced cells replace only air and ignore.

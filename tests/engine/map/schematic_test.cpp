@@ -87,6 +87,20 @@ TEST(Schematic, RotationTurnsLyingFacings) {
   EXPECT_EQ(buf.param2[0], turn_facedir_about_y(12, 1));
 }
 
+// A column whose middle layer is left out by its chance comes out one
+// shorter, without a gap: the layer above it comes down.
+TEST(Schematic, ALeftOutLayerLowersTheLayersAboveIt) {
+  auto items = registry_with({{"t:a", ParamType2::none}, {"t:b", ParamType2::none}});
+  auto s = *parse_schematic(R"({"size":[1,3,1],"palette":["t:a","t:b"],"cells":[0,0,1],"yslice_prob":[255,0,255]})",
+                            nullptr);
+  VoxelBuffer buf(VoxelArea({0, 0, 0}, {0, 2, 0}));
+  PcgRandom rng(1);
+  ASSERT_TRUE(place_schematic(buf, s, {0, 0, 0}, 0, false, items, rng));
+  EXPECT_EQ(buf.content[buf.area.index({0, 0, 0})], items.content_id("t:a"));
+  EXPECT_EQ(buf.content[buf.area.index({0, 1, 0})], items.content_id("t:b"));
+  EXPECT_EQ(buf.content[buf.area.index({0, 2, 0})], CONTENT_AIR);
+}
+
 TEST(Schematic, UnforcedCellsKeepExistingNodesAndOutsideIsReported) {
   auto items = registry_with({{"t:a", ParamType2::none}, {"t:b", ParamType2::none}, {"t:stone", ParamType2::none}});
   auto s = *parse_schematic(R"({"size":[2,1,1],"palette":["t:a","t:b"],"cells":[0,[1,255,0,1]]})", nullptr);
