@@ -117,8 +117,13 @@ void save_book(Api& api, Player& player, ItemStack& stack, const FormFields& fie
   const std::string& text = fields.at("text");
   if (title.empty() || text.empty()) return;
   if (stack.name() == "default:book_written") {
-    const std::string owner = stack.get_meta("owner");
+    // A book still in the older data form keeps its owner there: read it
+    // from the converted book, so that nobody writes over a foreign old book.
+    ItemStack current = stack;
+    convert_old_book(current);
+    const std::string owner = current.get_meta("owner");
     if (!owner.empty() && owner != player.player_name()) return;
+    stack = std::move(current);
     write_book(stack, player, title, text);
     return;
   }

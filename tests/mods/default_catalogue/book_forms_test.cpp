@@ -134,6 +134,17 @@ TEST_F(BookForms, OlderBooksAreConvertedWhenUsed) {
   EXPECT_EQ(now.get_meta("page"), "1");
   EXPECT_EQ(now.get_meta("scale"), "1.5"); // no field of the old data is lost
   EXPECT_NE(form_of(*bob).find("by ann"), std::string::npos);
+  // Nobody else writes over an old book that was never opened since.
+  wield(*bob, old);
+  submit(*bob, {{"save", ""}, {"title", "Mine now"}, {"text", "y"}});
+  EXPECT_EQ(bob->wielded_item().legacy_data(), old.legacy_data());
+  EXPECT_EQ(bob->wielded_item().get_meta("owner"), "");
+  wield(*ann, old);
+  submit(*ann, {{"save", ""}, {"title", "New"}, {"text", "c"}});
+  EXPECT_EQ(ann->wielded_item().get_meta("title"), "New");
+  EXPECT_EQ(ann->wielded_item().get_meta("owner"), "ann");
+  EXPECT_EQ(ann->wielded_item().get_meta("scale"), "1.5");
+  EXPECT_EQ(ann->wielded_item().legacy_data(), "");
   // Data that is not a table stays as it was and the book reads as blank.
   ItemStack broken("default:book_written");
   broken.set_legacy_data("return {title = os.exit()}");
