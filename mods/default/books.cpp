@@ -5,6 +5,7 @@
 
 #include "engine/content/inventory_ops.h"
 #include "engine/content/registry.h"
+#include "engine/core/format.h"
 #include "engine/core/serialize.h"
 #include "engine/core/text.h"
 #include "engine/craft/craft_registry.h"
@@ -54,6 +55,8 @@ void convert_old_book(ItemStack& stack) {
       stack.set_meta(key, value.get<std::string>());
     else if (value.is_number_integer())
       stack.set_meta(key, std::to_string(value.get<int64_t>()));
+    else if (value.is_number())
+      stack.set_meta(key, format_real(value.get<double>()));
   }
   stack.set_legacy_data("");
 }
@@ -98,7 +101,8 @@ void show_book(Api& api, ItemStack& stack, const Player& user) {
 
 void write_book(ItemStack& book, const Player& player, const std::string& title_field, const std::string& text_field) {
   const std::string title = cut_utf8(title_field, kBookTitleMax);
-  const std::string text = cut_utf8(normalise_line_breaks(text_field), kBookTextMax);
+  // Cut first, then normalise: a CR LF pair counts as two bytes of the allowance.
+  const std::string text = normalise_line_breaks(cut_utf8(text_field, kBookTextMax));
   book.set_meta("title", title);
   book.set_meta("owner", player.player_name());
   book.set_meta("description", book_description(title, player.player_name()));
@@ -113,8 +117,13 @@ void save_book(Api& api, Player& player, ItemStack& stack, const FormFields& fie
   const std::string& text = fields.at("text");
   if (title.empty() || text.empty()) return;
   if (stack.name() == "default:book_written") {
-    const std::string owner = stack.get_meta("owner");
+    // A book still in the older data form keeps its owner there: read it
+    // from the converted book, so that nobody writes over a foreign old book.
+    ItemStack current = stack;
+    convert_old_book(current);
+    const std::string owner = current.get_meta("owner");
     if (!owner.empty() && owner != player.player_name()) return;
+    stack = std::move(current);
     write_book(stack, player, title, text);
     return;
   }

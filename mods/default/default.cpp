@@ -80,18 +80,19 @@ void load_default(Api& api) {
   base_catalogue::register_sign_and_shelf_nodes(api, hooks);
   base_catalogue::register_liquid_nodes(api, hooks);
   register_base_leafdecay(*table);
-  // The apple and the blueberries are eaten on use, through the game's eating routine.
+  register_chests(*table);
+  register_furnace(*table);
+  register_tools(api);
+  register_item_burning(api);
+  base_catalogue::register_craftitems(api);
+  // The apple and the blueberries are eaten on use, through the game's eating routine;
+  // both exist once the craft items are registered.
   for (const char* food : {"default:apple", "default:blueberries"})
     api.items().override_item(food, [&api](ItemDef& d) {
       d.on_use = [eat = api.eating().item_eat(2)](ItemStack stack, ObjectRef* user, const PointedThing& pointed) {
         return std::optional<ItemStack>(eat(std::move(stack), user, pointed));
       };
     });
-  register_chests(*table);
-  register_furnace(*table);
-  register_tools(api);
-  register_item_burning(api);
-  base_catalogue::register_craftitems(api);
   register_skeleton_key(api);
   register_craft_recipes(api);
   register_mapgen_tables(api);

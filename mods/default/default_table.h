@@ -40,10 +40,10 @@ struct DefaultTable {
   // Whether a player may use the owned node at pos: its owner, a holder of
   // `protection_bypass`, or a player wielding a key cut for its lock.
   bool can_interact_with_node(ObjectRef* player, Pos pos) const;
-  // With a digger, digs the nodes of the same name stacked above pos, one
-  // after the other, through the engine's dig. Their own after-dig calls of
-  // this function return at once, so a column of any height is dug in one
-  // loop rather than by recursion.
+  // With a digger, digs the node of the same name directly above pos through
+  // the engine's dig. When that node's own after-dig calls this function
+  // again, the call only records where to go on, so a column of any height
+  // is dug in one loop rather than by recursion.
   void dig_up(Pos pos, const Node& node, ObjectRef* digger);
 
   // ---- growth and cooling actions of the world rules (world_rules.cpp). The
@@ -103,7 +103,13 @@ struct DefaultTable {
   Api& api;
 
 private:
+  struct DigUpStep {
+    Pos pos;
+    std::string name;
+    ObjectRef* digger;
+  };
   bool digging_up_ = false;
+  std::optional<DigUpStep> next_dig_up_; // asked for by a node the loop dug
 };
 
 } // namespace vk

@@ -82,12 +82,22 @@ bool key_opens_lock(const ItemStack& wielded, const std::string& lock_secret) {
 }
 
 void DefaultTable::dig_up(Pos pos, const Node& node, ObjectRef* digger) {
-  if (!digger || digging_up_) return;
-  digging_up_ = true;
-  for (Pos above = pos + Pos{0, 1, 0};; above.y += 1) {
-    Node there = api.world().get_node(above);
-    if (there.name != node.name || !api.actions().node_dig(above, there, digger)) break;
+  if (!digger) return;
+  if (digging_up_) {
+    next_dig_up_ = DigUpStep{pos, node.name, digger};
+    return;
   }
+  digging_up_ = true;
+  std::optional<DigUpStep> step = DigUpStep{pos, node.name, digger};
+  while (step) {
+    next_dig_up_.reset();
+    const Pos above = step->pos + Pos{0, 1, 0};
+    const Node there = api.world().get_node(above);
+    if (there.name != step->name || !api.actions().node_dig(above, there, step->digger)) break;
+    // Goes on only where the dug node's own after-dig asked for it.
+    step = next_dig_up_;
+  }
+  next_dig_up_.reset();
   digging_up_ = false;
 }
 

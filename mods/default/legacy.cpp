@@ -10,6 +10,7 @@
 namespace vk {
 
 void DefaultTable::register_falling_node(const std::string& node_name, const std::string& /*texture*/) const {
+  // Compiled callers leave no backtrace to log, so the warning stands alone.
   api.log().error("WARNING: default.register_falling_node is deprecated");
   // Set directly in the stored definition: the node is neither registered
   // again nor overridden.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/content/item_stack.h"
+#include "engine/content/registry.h"
 #include "engine/modules/modules.h"
 #include "mods/default/default_table.h"
 #include "mods/default/functions.h"
@@ -34,6 +35,20 @@ TEST(DefaultFrame, TableTextsAfterLoading) {
   EXPECT_EQ(default_form_prefix(),
             "bgcolor[#080808BB;true]background[5,5;1,1;gui_formbg.png;true]"
             "listcolors[#00000069;#5A5A5A;#141318;#30434C;#FFF]");
+}
+
+TEST(DefaultFrame, LoadedModuleLinksItsFilesTogether) {
+  test::TestServer ts({.modules = std::vector<std::string>{"vkt_init", "default"}});
+  const auto* t = ts.api().modules().table<DefaultTable>("default");
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->WATER_VISC, 1);
+  EXPECT_EQ(t->LAVA_VISC, 7);
+  // The foods are eaten on use, whichever file registers them.
+  for (const char* food : {"default:apple", "default:blueberries"}) {
+    const ItemDef* def = ts.api().items().find(food);
+    ASSERT_NE(def, nullptr) << food;
+    EXPECT_TRUE(def->on_use) << food;
+  }
 }
 
 TEST(DefaultFrame, DeprecatedFallingNodeMarksTheRegisteredNode) {

@@ -1,5 +1,6 @@
 #include "default_world.h"
 
+#include "engine/actions/actions.h"
 #include "engine/players/player.h"
 
 using namespace vk;
@@ -121,4 +122,29 @@ TEST_F(DefaultHelpers, TheWorldRuleActionsAreFunctionsOfTheBaseTable) {
   set({4, 0, 0}, "default:sand");
   set({4, 1, 0}, "default:papyrus");
   EXPECT_FALSE(table.grow_papyrus({4, 1, 0}, world.get_node({4, 1, 0}))); // papyrus needs dirt
+}
+
+TEST_F(DefaultHelpers, DigUpFollowsTheAfterDigOfEachDugNode) {
+  auto alice = join("alice");
+  ObjectRef* digger = alice.get();
+  // A papyrus column: its after-dig is dig_up, so one dig takes all above it.
+  set({0, 0, 5}, "default:dirt");
+  for (int y = 1; y <= 6; ++y) set({0, y, 5}, "default:papyrus");
+  set({0, 7, 5}, "default:stone");
+  ASSERT_TRUE(server.api().actions().node_dig({0, 2, 5}, world.get_node({0, 2, 5}), digger));
+  EXPECT_EQ(at({0, 1, 5}), "default:papyrus");
+  for (int y = 2; y <= 6; ++y) EXPECT_EQ(at({0, y, 5}), "air") << y;
+  EXPECT_EQ(at({0, 7, 5}), "default:stone");
+
+  // A node without that after-dig: dig_up takes only the one directly above.
+  ensure("test:stalk", {{"oddly_breakable_by_hand", 3}});
+  for (int y = 0; y <= 3; ++y) set({3, y, 5}, "test:stalk");
+  table.dig_up({3, 0, 5}, world.get_node({3, 0, 5}), nullptr); // without a digger nothing happens
+  EXPECT_EQ(at({3, 1, 5}), "test:stalk");
+  table.dig_up({3, 0, 5}, world.get_node({3, 0, 5}), digger);
+  EXPECT_EQ(at({3, 1, 5}), "air");
+  EXPECT_EQ(at({3, 2, 5}), "test:stalk");
+  // Another name above stops it at once.
+  table.dig_up({3, 2, 5}, Node{"default:papyrus"}, digger);
+  EXPECT_EQ(at({3, 3, 5}), "test:stalk");
 }

@@ -60,6 +60,11 @@ TEST_F(BookForms, ASingleBookBecomesTheWrittenBookAndAFullListDropsIt) {
   submit(*ann, {{"save", ""}, {"title", std::string(100, 't')}, {"text", "x"}});
   EXPECT_EQ(ann->wielded_item().name(), "default:book_written");
   EXPECT_EQ(ann->wielded_item().get_meta("title").size(), 80u);
+  // The text is cut to 10000 bytes before its CR LF pairs become LF.
+  std::string crlf;
+  for (int i = 0; i < 5001; ++i) crlf += "\r\n";
+  submit(*ann, {{"save", ""}, {"title", "T"}, {"text", crlf}});
+  EXPECT_EQ(ann->wielded_item().get_meta("text"), std::string(5000, '\n'));
 
   std::vector<ItemStack> dropped;
   w.world.set_item_dropper([&](const Vec3d&, const ItemStack& s) { dropped.push_back(s); });
@@ -120,14 +125,26 @@ TEST_F(BookForms, OthersReadPageByPageAndCannotSave) {
 
 TEST_F(BookForms, OlderBooksAreConvertedWhenUsed) {
   ItemStack old("default:book_written");
-  old.set_legacy_data(R"({"title":"Old","text":"a\nb","owner":"ann","page":1,"page_max":1})");
+  old.set_legacy_data(R"({"title":"Old","text":"a\nb","owner":"ann","page":1,"page_max":1,"scale":1.5})");
   wield(*bob, old);
   use(*bob);
   const ItemStack now = bob->wielded_item();
   EXPECT_EQ(now.legacy_data(), "");
   EXPECT_EQ(now.get_meta("title"), "Old");
   EXPECT_EQ(now.get_meta("page"), "1");
+  EXPECT_EQ(now.get_meta("scale"), "1.5"); // no field of the old data is lost
   EXPECT_NE(form_of(*bob).find("by ann"), std::string::npos);
+  // Nobody else writes over an old book that was never opened since.
+  wield(*bob, old);
+  submit(*bob, {{"save", ""}, {"title", "Mine now"}, {"text", "y"}});
+  EXPECT_EQ(bob->wielded_item().legacy_data(), old.legacy_data());
+  EXPECT_EQ(bob->wielded_item().get_meta("owner"), "");
+  wield(*ann, old);
+  submit(*ann, {{"save", ""}, {"title", "New"}, {"text", "c"}});
+  EXPECT_EQ(ann->wielded_item().get_meta("title"), "New");
+  EXPECT_EQ(ann->wielded_item().get_meta("owner"), "ann");
+  EXPECT_EQ(ann->wielded_item().get_meta("scale"), "1.5");
+  EXPECT_EQ(ann->wielded_item().legacy_data(), "");
   // Data that is not a table stays as it was and the book reads as blank.
   ItemStack broken("default:book_written");
   broken.set_legacy_data("return {title = os.exit()}");

@@ -119,3 +119,28 @@ TEST(BaseSigns, TheNodeFormReachesTheSignOnlyWithinReach) {
   EXPECT_FALSE(forms.receive_fields(*ann, node_form_name(p), {{"text", "far"}}).accepted);
   EXPECT_EQ(w.world.find_meta(p)->get_string("text"), "near");
 }
+
+TEST(BaseSigns, ThinPlatesOnEveryMounting) {
+  test::CatalogueWorld w;
+  for (const std::string material : {"wood", "steel"}) {
+    const ItemDef& d = w.def("default:sign_wall_" + material);
+    EXPECT_EQ(d.tiles, std::vector<std::string>{"default_sign_wall_" + material + ".png"}) << material;
+    EXPECT_EQ(d.inventory_image, "default_sign_" + material + ".png");
+    EXPECT_EQ(d.wield_image, d.inventory_image);
+    EXPECT_EQ(d.paramtype2, ParamType2::wallmounted);
+    EXPECT_EQ(d.paramtype, ParamType::light);
+    EXPECT_TRUE(d.sunlight_propagates && d.legacy_wallmounted);
+    EXPECT_FALSE(d.walkable || d.is_ground_content);
+    EXPECT_EQ(d.node_box.wall_top, (std::vector<Box>{{-0.4375, 0.4375, -0.3125, 0.4375, 0.5, 0.3125}}));
+    EXPECT_EQ(d.node_box.wall_bottom, (std::vector<Box>{{-0.4375, -0.5, -0.3125, 0.4375, -0.4375, 0.3125}}));
+    EXPECT_EQ(d.node_box.wall_side, (std::vector<Box>{{-0.5, -0.3125, -0.4375, -0.4375, 0.3125, 0.4375}}));
+  }
+  EXPECT_EQ(w.def("default:sign_wall_wood").sound.footstep.name, "default_wood_footstep");
+  EXPECT_EQ(w.def("default:sign_wall_steel").sound.dig.name, "default_dig_metal");
+  const ItemDef& shelf = w.def("default:bookshelf");
+  EXPECT_EQ(shelf.tiles, (std::vector<std::string>{"default_wood.png", "default_wood.png", "default_wood.png",
+                                                   "default_wood.png", "default_bookshelf.png",
+                                                   "default_bookshelf.png"}));
+  EXPECT_EQ(shelf.paramtype2, ParamType2::facedir);
+  EXPECT_FALSE(shelf.is_ground_content);
+}
