@@ -268,11 +268,14 @@ def main():
 
     for name, g in files:
         g.dump(name)
-    # Papyrus on its soil: a column of 2 to 4 stalks (the top two layers are each placed with some chance).
-    g = Grid(1, 5, 1)
-    for y in range(1, 5):
+    # Papyrus on its soil: a column of 2 or 3 stalks. Only the top layer is
+    # left out by chance: the engine drops such a layer without lowering the
+    # layers above it, so a chance layer under another would leave a stalk
+    # floating over a gap.
+    g = Grid(1, 4, 1)
+    for y in range(1, 4):
         g.set(0, y, 0, "default:papyrus")
-    g.dump("papyrus.mts", yslice=[255, 255, 255, 170, 110])
+    g.dump("papyrus.mts", yslice=[255, 255, 255, 170])
 
 
 if __name__ == "__main__":

@@ -90,6 +90,35 @@ TEST(DecorationSchematics, FilesReadAndHoldTheirPlant) {
   }
 }
 
+// Cacti and papyrus stand only on their own kind. A cell the placement may
+// leave out (by its own chance or its layer's) must therefore have nothing of
+// the file above it, or a stalk would float over the gap: a dropped layer
+// leaves the layers above it where they are.
+TEST(DecorationSchematics, ColumnPlantsNeverFloatOverALeftOutCell) {
+  if (!have_folder()) GTEST_SKIP() << "no schematics folder in this build";
+  for (const char* file : {"large_cactus.mts", "papyrus.mts"}) {
+    SCOPED_TRACE(file);
+    std::string error;
+    auto s = load_schematic_file(kFolder + "/" + file, &error);
+    ASSERT_TRUE(s) << error;
+    auto placed = [&](int x, int y, int z) {
+      const SchematicCell& c = s->cell(x, y, z);
+      return c.prob > 0 && s->palette.at(c.palette_index) != "air";
+    };
+    auto may_be_left_out = [&](int x, int y, int z) {
+      bool layer_by_chance = !s->yslice_prob.empty() && s->yslice_prob[size_t(y)] < 255;
+      return layer_by_chance || s->cell(x, y, z).prob < 255;
+    };
+    for (int z = 0; z < s->size.z; ++z)
+      for (int x = 0; x < s->size.x; ++x)
+        for (int y = 0; y < s->size.y; ++y) {
+          if (!placed(x, y, z) || !may_be_left_out(x, y, z)) continue;
+          for (int above = y + 1; above < s->size.y; ++above)
+            EXPECT_FALSE(placed(x, above, z)) << "cell " << x << "," << above << "," << z << " over a chance cell";
+        }
+  }
+}
+
 TEST(DecorationSchematics, EmergentJungleTreeIs32Tall) {
   if (!have_folder()) GTEST_SKIP() << "no schematics folder in this build";
   std::string error;
