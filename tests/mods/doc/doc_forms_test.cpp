@@ -305,7 +305,26 @@ TEST_F(DocForms, NextEntryFollowsTheCurrentEntryWhenARevealShiftsTheRows) {
   doc.mark_entry_as_revealed("ann", "things", "e0"); // sorts first: e4 is now row 3
   submit("doc:entry", {{"doc_button_goto_next", ">"}});
   EXPECT_EQ(doc.player("ann")->entry, "e5");
+  // The entry list, rebuilt when shown, selects the current entry's new row.
+  submit("doc:entry", {{"doc_header", "2"}});
+  EXPECT_TRUE(has(host.last_form()->formspec, "doc_catlist;#00FFFFEntry 0,"));
   EXPECT_EQ(doc.player("ann")->catsel, 4);
+  EXPECT_TRUE(has(host.last_form()->formspec, ";4]"));
   submit("doc:category", {{"doc_button_goto_entry", "Show entry"}});
   EXPECT_TRUE(has(host.last_form()->formspec, "Help > Things > Entry 5"));
+}
+
+TEST_F(DocForms, ARowClickOpensTheRowAsShownEvenAfterARevealShiftsTheList) {
+  add_ten();
+  doc.on_join("ann");
+  submit("doc:main", {{"doc_button_category_things", "Things"}}); // rows: Entry 3 .. Entry 9
+  doc.mark_entry_as_revealed("ann", "things", "e0");               // would sort first
+  submit("doc:category", {{"doc_catlist", "DCL:1"}});
+  EXPECT_TRUE(has(host.last_form()->formspec, "Help > Things > Entry 3"));
+  EXPECT_TRUE(doc.entry_viewed("ann", "things", "e3"));
+  EXPECT_FALSE(doc.entry_viewed("ann", "things", "e0"));
+  submit("doc:category", {{"doc_catlist", "CHG:2"}});
+  EXPECT_EQ(doc.player("ann")->entry, "e4");
+  submit("doc:category", {{"doc_button_goto_entry", "Show entry"}});
+  EXPECT_TRUE(has(host.last_form()->formspec, "Help > Things > Entry 4"));
 }
