@@ -224,8 +224,6 @@ private:
   void reveal_sound(const std::string& player, DocPlayer& state);
   void show_form(const std::string& player, const std::string& formname, const std::string& formspec);
   void show_entry_page(const std::string& player, DocPlayer& state); // tab 3 of the current selection
-  // Brings the entry list up to date and the selected row in line with the current entry.
-  void refresh_rows(const std::string& player, DocPlayer& state);
   void process_main(const std::string& player, DocPlayer& state, const std::map<std::string, std::string>& fields);
   void process_category(const std::string& player, DocPlayer& state,
                         const std::map<std::string, std::string>& fields);

@@ -133,6 +133,12 @@ std::string Doc::generate_entry_list(const std::string& category_id, const std::
       rows += color + esc(entry_title(def, eid));
     }
   }
+  // A reveal since the selection was made may have moved the current
+  // entry's row: the selection follows the entry, not the row number.
+  if (p->entry) {
+    auto row = p->catsel_list.find(*p->entry);
+    p->catsel = row == p->catsel_list.end() ? std::nullopt : std::optional<int>(row->second);
+  }
   std::string f = "textlist[0,1;" + num(G.WIDTH - 0.2) + "," + num(G.HEIGHT - 2) + ";doc_catlist;" + rows;
   f += p->catsel ? ";" + std::to_string(*p->catsel) + "]" : "]";
   p->entry_textlist = f;

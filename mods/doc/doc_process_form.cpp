@@ -107,31 +107,18 @@ void Doc::process_main(const std::string& player, DocPlayer& state, const Fields
     state.stored_data.notify_on_reveal = *notify == "true";
 }
 
-void Doc::refresh_rows(const std::string& player, DocPlayer& state) {
-  if (!state.category || !data.categories.count(*state.category)) {
-    state.entry_ids.clear();
-    state.catsel_list.clear();
-    state.catsel.reset();
-    return;
-  }
-  generate_entry_list(*state.category, player);
-  // A reveal since the list was shown may have moved the chosen entry's row.
-  if (!state.entry) return;
-  auto row = state.catsel_list.find(*state.entry);
-  std::optional<int> catsel;
-  if (row != state.catsel_list.end()) catsel = row->second;
-  if (catsel != state.catsel) {
-    state.catsel = catsel;
-    state.entry_textlist_needs_updating = true;
-  }
-}
-
 void Doc::process_category(const std::string& player, DocPlayer& state, const Fields& fields) {
-  // Rows refer to the list as the player sees it: make sure it is current.
-  refresh_rows(player, state);
+  // Rows refer to the list as it was last built, which is the list the
+  // player was shown: a reveal since then must not shift what a click on a
+  // row opens. A row must still be a visible entry of the current category.
   auto row_entry = [&](int row) -> std::optional<std::string> {
-    if (row < 1 || row > int(state.entry_ids.size())) return std::nullopt;
-    return state.entry_ids[size_t(row - 1)];
+    if (!state.category || row < 1 || row > int(state.entry_ids.size())) return std::nullopt;
+    const std::string& id = state.entry_ids[size_t(row - 1)];
+    auto cat = data.categories.find(*state.category);
+    if (cat == data.categories.end() || !cat->second.entries.count(id) ||
+        !entry_revealed(player, *state.category, id))
+      return std::nullopt;
+    return id;
   };
   if (field(fields, "doc_button_goto_entry") && state.category) {
     std::optional<std::string> entry = state.catsel ? row_entry(*state.catsel) : std::nullopt;
@@ -163,8 +150,7 @@ void Doc::process_entry(const std::string& player, DocPlayer& state, const Field
   } else if (field(fields, "doc_button_goto_category")) {
     show_form(player, "doc:category", formspec_core(2) + formspec_category(state.category, player));
   } else if (field(fields, "doc_button_goto_next") || field(fields, "doc_button_goto_prev")) {
-    refresh_rows(player, state);
-    if (!state.catsel) return;
+    if (!state.catsel || !state.category) return;
     int step = field(fields, "doc_button_goto_next") ? 1 : -1;
     int row = *state.catsel + step;
     if (state.entry_ids.size() <= 1 || row < 1 || row > int(state.entry_ids.size())) return;

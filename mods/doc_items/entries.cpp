@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/content/registry.h"
+#include "engine/craft/craft_registry.h"
 #include "engine/core/text.h"
 #include "engine/core/translate.h"
 #include "engine/server/api.h"
@@ -27,6 +28,14 @@ std::optional<bool> bool_field(const ItemDef& def, const std::string& key) {
   return it->get<bool>();
 }
 
+// Every ingredient a recipe names, as written.
+template <class Fn>
+void for_each_ingredient(const CraftRecipe& recipe, Fn fn) {
+  for (const auto& row : recipe.rows)
+    for (const auto& cell : row) fn(cell);
+  for (const auto& ingredient : recipe.items) fn(ingredient);
+}
+
 std::string one_line(std::string s) {
   std::replace(s.begin(), s.end(), '\n', ' ');
   return s;
@@ -36,12 +45,24 @@ std::string one_line(std::string s) {
 
 void DocItems::build_entries() {
   const ItemRegistry& registry = api_.items();
-  // Pass 1: the groups that tools rate and that connections name.
+  // Pass 1: the groups that tools rate, that connections name and that
+  // recipes ask for.
   for (const ItemDef* def : registry.all()) {
     if (def->tool_capabilities)
       for (const auto& [group, cap] : def->tool_capabilities->groupcaps) mining_groups_.insert(group);
     for (const auto& name : def->connects_to)
       if (starts_with(name, "group:")) notable_groups_.insert(name.substr(6));
+  }
+  // The recipes of every registered item, taken in one walk over the craft
+  // registry rather than one walk per item.
+  for (const auto& recipe : api_.crafts().all()) {
+    auto output = recipe->output.empty() ? std::nullopt : parse_item_string(recipe->output);
+    if (!output || output->empty() || !registry.find(registry.resolve(output->name()))) continue;
+    for_each_ingredient(*recipe, [this](const std::string& ingredient) {
+      if (!starts_with(ingredient, "group:")) return;
+      for (std::string_view group : split(std::string_view(ingredient).substr(6), ','))
+        if (!group.empty()) notable_groups_.insert(std::string(group));
+    });
   }
   // Pass 2.
   const ItemDef* air = registry.find("air");

@@ -48,7 +48,8 @@ protected:
   void add_ten() {
     add_category("things", "Things");
     for (int i = 0; i < 10; ++i)
-      add_entry("things", "e" + std::to_string(i), "Entry " + std::to_string(i), i < 3 ? std::optional(true) : std::nullopt);
+      add_entry("things", std::string("e") + std::to_string(i), std::string("Entry ") + std::to_string(i),
+                i < 3 ? std::optional(true) : std::nullopt);
   }
   void submit(const std::string& form, std::map<std::string, std::string> fields) {
     doc.process_form("ann", form, fields);
@@ -81,12 +82,12 @@ TEST_F(DocForms, StartFormButtonColumnsAndTheListBeyondThirtySix) {
   EXPECT_TRUE(has(f, "tooltip[doc_button_category_nodes;Blocks tooltip]"));
   EXPECT_TRUE(has(f, "checkbox[0,10;doc_setting_notify_on_reveal;Play notification sound when new help is "
                      "available;false]"));
-  for (int i = 0; i < 7; ++i) add_category("c" + std::to_string(i), "C" + std::to_string(i));
+  for (int i = 0; i < 7; ++i) add_category(std::string("c") + std::to_string(i), std::string("C") + std::to_string(i));
   f = doc.formspec_main("ann");
   EXPECT_EQ(count(f, "button["), 10u);
   EXPECT_TRUE(has(f, "button[0,1;7.5,1;doc_button_category_nodes;Blocks]"));
   EXPECT_TRUE(has(f, "button[7.5,1;7.5,1;doc_button_category_c6;C6]"));
-  for (int i = 7; i < 34; ++i) add_category("c" + std::to_string(i), "C" + std::to_string(i));
+  for (int i = 7; i < 34; ++i) add_category(std::string("c") + std::to_string(i), std::string("C") + std::to_string(i));
   ASSERT_EQ(doc.get_category_count(), 37);
   f = doc.formspec_main("ann");
   EXPECT_EQ(count(f, "doc_button_category_"), 0u);
@@ -122,7 +123,7 @@ TEST_F(DocForms, CategoryFormCountsAndStates) {
   EXPECT_TRUE(has(f, "doc_catlist;#00FFFFEntry 3,#00FFFFEntry 4,#FFFFFFEntry 5,#FFFFFFEntry 6,"));
   EXPECT_FALSE(has(f, "Entry 0")) << "hidden entries get no row";
   doc.mark_all_entries_as_revealed("ann");
-  for (int i = 0; i < 10; ++i) doc.mark_entry_as_viewed("ann", "things", "e" + std::to_string(i));
+  for (int i = 0; i < 10; ++i) doc.mark_entry_as_viewed("ann", "things", std::string("e") + std::to_string(i));
   EXPECT_TRUE(has(doc.formspec_category("things", "ann"), "Number of entries: 10\nAll entries read."));
   EXPECT_TRUE(has(doc.formspec_category("empty", "ann"), "This category is empty."));
   doc.on_join("bob");
@@ -305,7 +306,26 @@ TEST_F(DocForms, NextEntryFollowsTheCurrentEntryWhenARevealShiftsTheRows) {
   doc.mark_entry_as_revealed("ann", "things", "e0"); // sorts first: e4 is now row 3
   submit("doc:entry", {{"doc_button_goto_next", ">"}});
   EXPECT_EQ(doc.player("ann")->entry, "e5");
+  // The entry list, rebuilt when shown, selects the current entry's new row.
+  submit("doc:entry", {{"doc_header", "2"}});
+  EXPECT_TRUE(has(host.last_form()->formspec, "doc_catlist;#00FFFFEntry 0,"));
   EXPECT_EQ(doc.player("ann")->catsel, 4);
+  EXPECT_TRUE(has(host.last_form()->formspec, ";4]"));
   submit("doc:category", {{"doc_button_goto_entry", "Show entry"}});
   EXPECT_TRUE(has(host.last_form()->formspec, "Help > Things > Entry 5"));
+}
+
+TEST_F(DocForms, ARowClickOpensTheRowAsShownEvenAfterARevealShiftsTheList) {
+  add_ten();
+  doc.on_join("ann");
+  submit("doc:main", {{"doc_button_category_things", "Things"}}); // rows: Entry 3 .. Entry 9
+  doc.mark_entry_as_revealed("ann", "things", "e0");               // would sort first
+  submit("doc:category", {{"doc_catlist", "DCL:1"}});
+  EXPECT_TRUE(has(host.last_form()->formspec, "Help > Things > Entry 3"));
+  EXPECT_TRUE(doc.entry_viewed("ann", "things", "e3"));
+  EXPECT_FALSE(doc.entry_viewed("ann", "things", "e0"));
+  submit("doc:category", {{"doc_catlist", "CHG:2"}});
+  EXPECT_EQ(doc.player("ann")->entry, "e4");
+  submit("doc:category", {{"doc_button_goto_entry", "Show entry"}});
+  EXPECT_TRUE(has(host.last_form()->formspec, "Help > Things > Entry 4"));
 }

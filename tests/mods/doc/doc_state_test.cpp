@@ -37,7 +37,7 @@ protected:
   void add_ten(const std::string& id = "things") {
     ASSERT_TRUE(doc.add_category(id, category("Things")));
     for (int i = 0; i < 10; ++i)
-      doc.add_entry(id, "e" + std::to_string(i), entry("Entry " + std::to_string(i), i < 3));
+      doc.add_entry(id, std::string("e") + std::to_string(i), entry(std::string("Entry ") + std::to_string(i), i < 3));
   }
 };
 
@@ -231,7 +231,7 @@ TEST_F(DocState, SortingKinds) {
   broken.sorting = DocSorting::function;
   broken.sorting_function = [](const DocSortEntry&, const DocSortEntry&) { return true; };
   doc.add_category("broken", broken);
-  for (int i = 0; i < 50; ++i) doc.add_entry("broken", "id" + std::to_string(i), entry("n"));
+  for (int i = 0; i < 50; ++i) doc.add_entry("broken", std::string("id") + std::to_string(i), entry("n"));
   auto first = doc.get_sorted_entry_names("broken");
   EXPECT_EQ(first.size(), 50u);
   EXPECT_EQ(first, doc.get_sorted_entry_names("broken"));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/content/registry.h"
+#include "engine/craft/craft_registry.h"
 #include "engine/server/api.h"
 #include "mods/doc/doc.h"
 #include "mods/doc_items/doc_items.h"
@@ -256,4 +257,16 @@ TEST_F(DocItemsTest, ItemPages) {
   doc->show_entry("ann", "nodes", "testitems:stone");
   EXPECT_NE(host.last_form()->formspec.find("Build with it.\n\nUsed: testitems:stone\n"), std::string::npos);
   EXPECT_NE(items->page_formspec("nodes", nullptr, "ann").find("label[0,1;NO DATA AVALIABLE!]"), std::string::npos);
+}
+
+TEST_F(DocItemsTest, NotableGroupsComeFromRecipesOfRegisteredItemsAndConnections) {
+  ItemDef fence = item("testitems:fence", ItemType::node, "Fence");
+  fence.connects_to = {"group:fence_like", "testitems:stone"};
+  ts.api().crafts().add(CraftRecipe::shaped("testitems:stone", {{"group:stone_like", "testitems:dust"}}));
+  ts.api().crafts().add(CraftRecipe::shapeless("testitems:dust 2", {"group:dye,color_red", "group:sand"}));
+  ts.api().crafts().add(CraftRecipe::cooking("testitems:dust", "group:ore_like"));
+  ts.api().crafts().add(CraftRecipe::shaped("testitems:unregistered", {{"group:never_shown"}}));
+  start({item("testitems:stone", ItemType::node, "Stone"), item("testitems:dust", ItemType::craft, "Dust"), fence});
+  const std::set<std::string> expected{"stone_like", "dye", "color_red", "sand", "ore_like", "fence_like"};
+  EXPECT_EQ(items->notable_groups(), expected);
 }
