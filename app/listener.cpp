@@ -89,7 +89,7 @@ void Listener::accept_loop() {
     }
     auto conn = std::make_shared<Connection>();
     conn->fd = fd;
-    std::thread([this, conn] {
+    std::thread([queue = queue_, conn] {
       std::string buffer;
       char chunk[4096];
       for (;;) {
@@ -101,7 +101,7 @@ void Listener::accept_loop() {
           std::string line = buffer.substr(0, nl);
           buffer.erase(0, nl + 1);
           if (!line.empty() && line.back() == '\r') line.pop_back();
-          queue_.push({line, [conn](const std::string& out) { conn->write_line(out); }});
+          queue->push({line, [conn](const std::string& out) { conn->write_line(out); }});
         }
         if (buffer.size() > kMaxLineBytes) {
           conn->write_line(R"({"ok":false,"error":"line too long"})");

@@ -2,6 +2,7 @@
 // Console connections over TCP on a loopback address: each connection sends
 // command lines and receives their output lines.
 #include <atomic>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -12,7 +13,8 @@ namespace vk {
 
 class Listener {
 public:
-  explicit Listener(CommandQueue& queue) : queue_(queue) {}
+  // The connection threads share the queue, so it outlives the listener.
+  explicit Listener(std::shared_ptr<CommandQueue> queue) : queue_(std::move(queue)) {}
   ~Listener();
   // Refuses any host that is not a loopback address.
   // Port 0 lets the system pick a free port; port() tells which it took.
@@ -22,7 +24,7 @@ public:
 
 private:
   void accept_loop();
-  CommandQueue& queue_;
+  std::shared_ptr<CommandQueue> queue_;
   int server_fd_ = -1;
   int port_ = 0;
   std::atomic<bool> running_{false};

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iostream>
 #include <mutex>
+#include <memory>
 #include <thread>
 
 #include "app/command_queue.h"
@@ -61,16 +62,18 @@ int run_script(Engine& engine, const ProgramOptions& o) {
 }
 
 // Reads standard input on its own thread; the game thread runs the lines.
-void start_stdin_reader(CommandQueue& queue) {
-  std::thread([&queue] {
+// The thread keeps the queue alive: it may still wake at the end of input
+// while the program is already on its way out.
+void start_stdin_reader(std::shared_ptr<CommandQueue> queue) {
+  std::thread([queue] {
     std::string line;
-    while (std::getline(std::cin, line)) queue.push({line, print_line});
-    queue.close_input();
+    while (std::getline(std::cin, line)) queue->push({line, print_line});
+    queue->close_input();
   }).detach();
 }
 
 int run_interactive(Engine& engine, const ProgramOptions& o) {
-  CommandQueue queue;
+  auto queue = std::make_shared<CommandQueue>();
   Listener listener(queue);
   if (o.listen_port) {
     std::string error;
@@ -87,8 +90,8 @@ int run_interactive(Engine& engine, const ProgramOptions& o) {
   auto last_step = clock::now();
   while (!g_stop_signal && !engine.quit_requested()) {
     // Without a listener, the end of standard input ends the session.
-    if (!o.listen_port && queue.input_closed()) {
-      auto pending = queue.pop(0);
+    if (!o.listen_port && queue->input_closed()) {
+      auto pending = queue->pop(0);
       if (!pending) break;
       runner.run(pending->text, pending->reply);
       continue;
@@ -98,7 +101,7 @@ int run_interactive(Engine& engine, const ProgramOptions& o) {
       double since = std::chrono::duration<double>(clock::now() - last_step).count();
       wait = std::max(0.0, step - since);
     }
-    if (auto line = queue.pop(wait)) {
+    if (auto line = queue->pop(wait)) {
       runner.run(line->text, line->reply);
       continue;
     }
