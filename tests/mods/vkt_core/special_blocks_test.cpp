@@ -103,19 +103,60 @@ TEST_F(SpecialBlocks, BedrockSurvivesBlastsAndIgnitesOnlyOnTopInTheEnd) {
 
 TEST_F(SpecialBlocks, BarrierNeedsMaphackAndLayerNodesRefusePlacement) {
   Player& p = join();
+  join("other");
   set({0, 0, 0}, "vkt_core:stone");
+  set({3, 0, 0}, "stand_in:chest");
+  auto of_kind = [&](const std::string& kind) {
+    std::vector<Json> out;
+    for (const Json& e : ts.events)
+      if (e.value("event", "") == kind) out.push_back(e);
+    return out;
+  };
   const PointedThing pt = PointedThing::node({0, 0, 0}, {0, 1, 0});
-  ItemStack left = def("vkt_core:barrier").on_place(ItemStack("vkt_core:barrier", 2), &p, pt);
+  const ItemDef& barrier = def("vkt_core:barrier");
+
+  // Without the privilege a container still opens, with no message.
+  ts.events.clear();
+  ItemStack left = barrier.on_place(ItemStack("vkt_core:barrier", 2), &p, PointedThing::node({3, 0, 0}, {3, 1, 0}));
+  EXPECT_EQ(left.count(), 1); // the stand-in chest took one
+  EXPECT_TRUE(of_kind("chat").empty());
+  EXPECT_EQ(name_at({3, 1, 0}), "air");
+
+  ts.events.clear();
+  left = barrier.on_place(ItemStack("vkt_core:barrier", 2), &p, pt);
   EXPECT_EQ(left.count(), 2);
   EXPECT_EQ(name_at({0, 1, 0}), "air");
+  auto chat = of_kind("chat");
+  ASSERT_EQ(chat.size(), 1u);
+  EXPECT_EQ(chat[0]["player"], "sam");
+  EXPECT_EQ(chat[0]["message"], "Placement denied. You need the \u201cmaphack\u201d privilege to place barriers.");
+
+  // With it the barrier is placed and shows its placer alone one glowing particle.
   p.set_privileges({"maphack"});
-  left = def("vkt_core:barrier").on_place(ItemStack("vkt_core:barrier", 2), &p, pt);
+  ts.events.clear();
+  left = barrier.on_place(ItemStack("vkt_core:barrier", 2), &p, pt);
   EXPECT_EQ(left.count(), 1);
   EXPECT_EQ(name_at({0, 1, 0}), "vkt_core:barrier");
-  for (const char* name : {"vkt_core:realm_barrier", "vkt_core:void"}) {
+  auto particles = of_kind("particle");
+  ASSERT_EQ(particles.size(), 1u);
+  EXPECT_EQ(particles[0]["to"], Json::array({"sam"}));
+  EXPECT_EQ(particles[0]["texture"], "vkt_core_barrier.png");
+  EXPECT_EQ(particles[0]["glow"], 14);
+  EXPECT_DOUBLE_EQ(particles[0]["size"].get<double>(), 8);
+  EXPECT_DOUBLE_EQ(particles[0]["expirationtime"].get<double>(), 1);
+
+  const std::pair<const char*, const char*> refused[] = {
+      {"vkt_core:realm_barrier", "You can't just place a realm barrier by hand!"},
+      {"vkt_core:void", "You can't just place the void by hand!"}};
+  for (const auto& [name, message] : refused) {
+    SCOPED_TRACE(name);
+    ts.events.clear();
     left = def(name).on_place(ItemStack(name, 1), &p, PointedThing::node({0, 0, 0}, {1, 0, 0}));
-    EXPECT_EQ(left.count(), 1) << name;
-    EXPECT_EQ(name_at({1, 0, 0}), "air") << name;
+    EXPECT_EQ(left.count(), 1);
+    EXPECT_EQ(name_at({1, 0, 0}), "air");
+    chat = of_kind("chat");
+    ASSERT_EQ(chat.size(), 1u);
+    EXPECT_EQ(chat[0]["message"], "\x1b(c@#FF0000)" + std::string(message) + "\x1b(c@#FFFFFF)");
   }
 }
 
