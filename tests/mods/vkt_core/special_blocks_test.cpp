@@ -216,3 +216,27 @@ TEST_F(SpecialBlocks, CobwebSlowsLikeALiquidButNeverFlows) {
   for (Pos d : {Pos{0, -1, 0}, Pos{1, 0, 0}, Pos{-1, 0, 0}, Pos{0, 0, 1}}) EXPECT_EQ(name_at(Pos{0, 5, 0} + d), "air");
   EXPECT_TRUE(def("vkt_core:frosted_ice_0").field<bool>("_doc_items_create_entry", false));
 }
+
+TEST_F(SpecialBlocks, LavaAndTheRealmBarrierHurtAndSlimeStopsFallDamage) {
+  Player& p = join();
+  const std::pair<const char*, int> cells[] = {
+      {"vkt_core:lava_source", 8}, {"vkt_core:realm_barrier", 8}, {"vkt_core:water_source", 0}};
+  for (const auto& [name, per_second] : cells) {
+    SCOPED_TRACE(name);
+    set({0, 1, 0}, name);
+    set({0, 2, 0}, "air");
+    ts.api().players().set_hp(p, 20);
+    p.set_pos({0, 0.6, 0});
+    ts.step(1.0);
+    EXPECT_EQ(p.hp(), 20 - per_second);
+    world().remove_node({0, 1, 0});
+  }
+  ts.api().players().set_hp(p, 20);
+  set({0, 0, 0}, "vkt_core:slimeblock");
+  p.set_pos({0, 0.5, 0}); // standing on it
+  ts.api().players().landed(p, 60);
+  EXPECT_EQ(p.hp(), 20);
+  set({0, 0, 0}, "vkt_core:stone");
+  ts.api().players().landed(p, 60);
+  EXPECT_LT(p.hp(), 20); // the same landing on stone hurts
+}
