@@ -70,6 +70,16 @@ TEST_F(SpecialBlocks, DugIceLeavesWaterOnlyAboveSomething) {
   set({4, 1, 0}, "vkt_core:ice");
   dig_ice({4, 1, 0});
   EXPECT_EQ(name_at({4, 1, 0}), "air");
+  // In the Nether band even ice on dirt leaves nothing; the End is like the overworld.
+  for (const auto& [y, left] : {std::pair{-29000, "air"}, std::pair{-27000, "vkt_core:water_source"}}) {
+    const Pos on_dirt{0, y, 0};
+    world().emerge_area(on_dirt - Pos{0, 1, 0}, on_dirt);
+    set(on_dirt - Pos{0, 1, 0}, "vkt_core:dirt");
+    set(on_dirt, "vkt_core:ice");
+    dig_ice(on_dirt);
+    EXPECT_EQ(name_at(on_dirt), left) << y;
+  }
+  EXPECT_FALSE(def("vkt_core:packed_ice").after_dig_node); // packed ice never leaves water
 }
 
 TEST_F(SpecialBlocks, BedrockSurvivesBlastsAndIgnitesOnlyOnTopInTheEnd) {
@@ -239,4 +249,36 @@ TEST_F(SpecialBlocks, LavaAndTheRealmBarrierHurtAndSlimeStopsFallDamage) {
   set({0, 0, 0}, "vkt_core:stone");
   ts.api().players().landed(p, 60);
   EXPECT_LT(p.hp(), 20); // the same landing on stone hurts
+}
+
+TEST_F(SpecialBlocks, FrostedIceAgesByLightOnlyWhenNotCrowdedElseByAOneInThreeDraw) {
+  const ItemDef& age0 = def("vkt_core:frosted_ice_0");
+  // The share of ticks on which the age-0 block at `p` ages.
+  auto ageing_share = [&](const Pos& p) {
+    const int ticks = 900;
+    int aged = 0;
+    for (int i = 0; i < ticks; ++i) {
+      world().swap_node(p, Node{"vkt_core:frosted_ice_0"});
+      age0.on_timer(p, VktCore::kFrostedIceTick);
+      if (name_at(p) == "vkt_core:frosted_ice_1") ++aged;
+    }
+    return double(aged) / ticks;
+  };
+  // Bright (a lamp beside it) and with two frosted neighbours: every tick.
+  const Pos lit{0, 0, 0};
+  set(lit + Pos{0, 0, -1}, "stand_in:lamp");
+  set(lit + Pos{1, 0, 0}, "vkt_core:frosted_ice_2");
+  set(lit + Pos{-1, 0, 0}, "vkt_core:frosted_ice_2");
+  ASSERT_GE(world().get_light(lit).value_or(0), 12);
+  EXPECT_DOUBLE_EQ(ageing_share(lit), 1.0);
+  // A third frosted neighbour: only the draw, however bright.
+  set(lit + Pos{0, 1, 0}, "vkt_core:frosted_ice_2");
+  EXPECT_NEAR(ageing_share(lit), 1.0 / 3, 0.05);
+
+  // Alone in the dark: only the draw.
+  const Pos dark{10, -10, 10};
+  fill(dark - Pos{1, 1, 1}, dark + Pos{1, 1, 1}, "vkt_core:stone");
+  set(dark, "vkt_core:frosted_ice_0");
+  ASSERT_LE(world().get_light(dark).value_or(0), 11);
+  EXPECT_NEAR(ageing_share(dark), 1.0 / 3, 0.05);
 }
