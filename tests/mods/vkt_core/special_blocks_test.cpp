@@ -1,5 +1,6 @@
 #include "core_fixture.h"
 #include "engine/core/settings.h"
+#include "engine/objects/item_entity.h"
 #include "mods/vkt_util/vkt_util_table.h"
 
 using namespace vk;
@@ -281,4 +282,16 @@ TEST_F(SpecialBlocks, FrostedIceAgesByLightOnlyWhenNotCrowdedElseByAOneInThreeDr
   set(dark, "vkt_core:frosted_ice_0");
   ASSERT_LE(world().get_light(dark).value_or(0), 11);
   EXPECT_NEAR(ageing_share(dark), 1.0 / 3, 0.05);
+}
+
+TEST_F(SpecialBlocks, TopSnowFallsOffWhenItsSupportGoes) {
+  set({0, 0, 0}, "vkt_core:stone");
+  set({0, 1, 0}, "vkt_core:snow_3");
+  world().remove_node({0, 0, 0});
+  world().check_for_falling({0, 0, 0}); // as after a dig
+  EXPECT_EQ(name_at({0, 1, 0}), "air");
+  std::vector<std::string> dropped;
+  for (const auto& obj : ts.engine().entities.objects_in_radius({0, 1, 0}, 2))
+    if (Entity* e = entity_of(obj)) dropped.push_back(item_entity::get_item(*e).to_string());
+  EXPECT_EQ(dropped, std::vector<std::string>{"vkt_throwing:snowball 4"}); // level + 1
 }
