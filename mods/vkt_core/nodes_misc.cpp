@@ -1,6 +1,7 @@
 // Single blocks: bone block, slime block, cobweb, dead bush, barrier, realm
 // barrier and void.
 #include "engine/content/registry.h"
+#include "engine/forms/escape.h"
 #include "engine/map/world.h"
 #include "engine/players/chat.h"
 #include "engine/players/effects.h"
@@ -18,8 +19,6 @@ namespace {
 
 using P = VktSounds::Preset;
 
-std::string red(const std::string& text) { return "\x1b(c@#FF0000)" + text + "\x1b(c@#ffffff)"; }
-
 const Player* as_player(const ObjectRef* o) { return o && o->is_player() ? static_cast<const Player*>(o) : nullptr; }
 
 // Invisible world-layer nodes that no explosion takes.
@@ -36,7 +35,8 @@ void invisible_layer(ItemDef& def) {
 // A place operation that never places and tells the placer why.
 decltype(ItemDef::on_place) refuse_placement(Api& api, std::string message) {
   return [&api, message](ItemStack stack, ObjectRef* placer, const PointedThing&) {
-    if (const Player* p = as_player(placer)) api.chat().send_player(p->player_name(), red(message));
+    if (const Player* p = as_player(placer))
+      api.chat().send_player(p->player_name(), colorize_form_text("#FF0000", message));
     return stack;
   };
 }

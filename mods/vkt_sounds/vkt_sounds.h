@@ -1,5 +1,6 @@
 #pragma once
-// Sound presets of the extended family: the table "vkt_sounds".
+// Sound presets of the extended family (the table "vkt_sounds") and the
+// sound of a dying player.
 
 namespace vk {
 

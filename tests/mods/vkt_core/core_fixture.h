@@ -1,6 +1,6 @@
 #pragma once
 // A server with the extended family loaded over an empty world, plus a few
-// stand-in nodes (a trunk, leaves, a lamp) that other modules of the
+// stand-in nodes (a trunk, leaves, a chest, a lamp) that other modules of the
 // game provide.
 #include <gtest/gtest.h>
 
@@ -47,6 +47,16 @@ inline void register_stand_ins(Api& api) {
   fire.walkable = false;
   fire.buildable_to = true;
   items.register_node(fire);
+
+  // A container that answers a right-click by handing back one item less.
+  ItemDef chest;
+  chest.type = ItemType::node;
+  chest.name = "stand_in:chest";
+  chest.on_rightclick = [](Pos, const Node&, ObjectRef*, ItemStack stack, const PointedThing&) {
+    stack.take(1);
+    return stack;
+  };
+  items.register_node(chest);
 
   ItemDef lamp;
   lamp.type = ItemType::node;

@@ -1,5 +1,6 @@
 #include "core_fixture.h"
 #include "engine/core/settings.h"
+#include "engine/objects/item_entity.h"
 #include "mods/vkt_util/vkt_util_table.h"
 
 using namespace vk;
@@ -70,6 +71,16 @@ TEST_F(SpecialBlocks, DugIceLeavesWaterOnlyAboveSomething) {
   set({4, 1, 0}, "vkt_core:ice");
   dig_ice({4, 1, 0});
   EXPECT_EQ(name_at({4, 1, 0}), "air");
+  // In the Nether band even ice on dirt leaves nothing; the End is like the overworld.
+  for (const auto& [y, left] : {std::pair{-29000, "air"}, std::pair{-27000, "vkt_core:water_source"}}) {
+    const Pos on_dirt{0, y, 0};
+    world().emerge_area(on_dirt - Pos{0, 1, 0}, on_dirt);
+    set(on_dirt - Pos{0, 1, 0}, "vkt_core:dirt");
+    set(on_dirt, "vkt_core:ice");
+    dig_ice(on_dirt);
+    EXPECT_EQ(name_at(on_dirt), left) << y;
+  }
+  EXPECT_FALSE(def("vkt_core:packed_ice").after_dig_node); // packed ice never leaves water
 }
 
 TEST_F(SpecialBlocks, BedrockSurvivesBlastsAndIgnitesOnlyOnTopInTheEnd) {
@@ -103,19 +114,60 @@ TEST_F(SpecialBlocks, BedrockSurvivesBlastsAndIgnitesOnlyOnTopInTheEnd) {
 
 TEST_F(SpecialBlocks, BarrierNeedsMaphackAndLayerNodesRefusePlacement) {
   Player& p = join();
+  join("other");
   set({0, 0, 0}, "vkt_core:stone");
+  set({3, 0, 0}, "stand_in:chest");
+  auto of_kind = [&](const std::string& kind) {
+    std::vector<Json> out;
+    for (const Json& e : ts.events)
+      if (e.value("event", "") == kind) out.push_back(e);
+    return out;
+  };
   const PointedThing pt = PointedThing::node({0, 0, 0}, {0, 1, 0});
-  ItemStack left = def("vkt_core:barrier").on_place(ItemStack("vkt_core:barrier", 2), &p, pt);
+  const ItemDef& barrier = def("vkt_core:barrier");
+
+  // Without the privilege a container still opens, with no message.
+  ts.events.clear();
+  ItemStack left = barrier.on_place(ItemStack("vkt_core:barrier", 2), &p, PointedThing::node({3, 0, 0}, {3, 1, 0}));
+  EXPECT_EQ(left.count(), 1); // the stand-in chest took one
+  EXPECT_TRUE(of_kind("chat").empty());
+  EXPECT_EQ(name_at({3, 1, 0}), "air");
+
+  ts.events.clear();
+  left = barrier.on_place(ItemStack("vkt_core:barrier", 2), &p, pt);
   EXPECT_EQ(left.count(), 2);
   EXPECT_EQ(name_at({0, 1, 0}), "air");
+  auto chat = of_kind("chat");
+  ASSERT_EQ(chat.size(), 1u);
+  EXPECT_EQ(chat[0]["player"], "sam");
+  EXPECT_EQ(chat[0]["message"], "Placement denied. You need the \u201cmaphack\u201d privilege to place barriers.");
+
+  // With it the barrier is placed and shows its placer alone one glowing particle.
   p.set_privileges({"maphack"});
-  left = def("vkt_core:barrier").on_place(ItemStack("vkt_core:barrier", 2), &p, pt);
+  ts.events.clear();
+  left = barrier.on_place(ItemStack("vkt_core:barrier", 2), &p, pt);
   EXPECT_EQ(left.count(), 1);
   EXPECT_EQ(name_at({0, 1, 0}), "vkt_core:barrier");
-  for (const char* name : {"vkt_core:realm_barrier", "vkt_core:void"}) {
+  auto particles = of_kind("particle");
+  ASSERT_EQ(particles.size(), 1u);
+  EXPECT_EQ(particles[0]["to"], Json::array({"sam"}));
+  EXPECT_EQ(particles[0]["texture"], "vkt_core_barrier.png");
+  EXPECT_EQ(particles[0]["glow"], 14);
+  EXPECT_DOUBLE_EQ(particles[0]["size"].get<double>(), 8);
+  EXPECT_DOUBLE_EQ(particles[0]["expirationtime"].get<double>(), 1);
+
+  const std::pair<const char*, const char*> refused[] = {
+      {"vkt_core:realm_barrier", "You can't just place a realm barrier by hand!"},
+      {"vkt_core:void", "You can't just place the void by hand!"}};
+  for (const auto& [name, message] : refused) {
+    SCOPED_TRACE(name);
+    ts.events.clear();
     left = def(name).on_place(ItemStack(name, 1), &p, PointedThing::node({0, 0, 0}, {1, 0, 0}));
-    EXPECT_EQ(left.count(), 1) << name;
-    EXPECT_EQ(name_at({1, 0, 0}), "air") << name;
+    EXPECT_EQ(left.count(), 1);
+    EXPECT_EQ(name_at({1, 0, 0}), "air");
+    chat = of_kind("chat");
+    ASSERT_EQ(chat.size(), 1u);
+    EXPECT_EQ(chat[0]["message"], "\x1b(c@#FF0000)" + std::string(message) + "\x1b(c@#FFFFFF)");
   }
 }
 
@@ -174,4 +226,72 @@ TEST_F(SpecialBlocks, CobwebSlowsLikeALiquidButNeverFlows) {
   EXPECT_EQ(name_at({0, 5, 0}), "vkt_core:cobweb");
   for (Pos d : {Pos{0, -1, 0}, Pos{1, 0, 0}, Pos{-1, 0, 0}, Pos{0, 0, 1}}) EXPECT_EQ(name_at(Pos{0, 5, 0} + d), "air");
   EXPECT_TRUE(def("vkt_core:frosted_ice_0").field<bool>("_doc_items_create_entry", false));
+}
+
+TEST_F(SpecialBlocks, LavaAndTheRealmBarrierHurtAndSlimeStopsFallDamage) {
+  Player& p = join();
+  const std::pair<const char*, int> cells[] = {
+      {"vkt_core:lava_source", 8}, {"vkt_core:realm_barrier", 8}, {"vkt_core:water_source", 0}};
+  for (const auto& [name, per_second] : cells) {
+    SCOPED_TRACE(name);
+    set({0, 1, 0}, name);
+    set({0, 2, 0}, "air");
+    ts.api().players().set_hp(p, 20);
+    p.set_pos({0, 0.6, 0});
+    ts.step(1.0);
+    EXPECT_EQ(p.hp(), 20 - per_second);
+    world().remove_node({0, 1, 0});
+  }
+  ts.api().players().set_hp(p, 20);
+  set({0, 0, 0}, "vkt_core:slimeblock");
+  p.set_pos({0, 0.5, 0}); // standing on it
+  ts.api().players().landed(p, 60);
+  EXPECT_EQ(p.hp(), 20);
+  set({0, 0, 0}, "vkt_core:stone");
+  ts.api().players().landed(p, 60);
+  EXPECT_LT(p.hp(), 20); // the same landing on stone hurts
+}
+
+TEST_F(SpecialBlocks, FrostedIceAgesByLightOnlyWhenNotCrowdedElseByAOneInThreeDraw) {
+  const ItemDef& age0 = def("vkt_core:frosted_ice_0");
+  // The share of ticks on which the age-0 block at `p` ages.
+  auto ageing_share = [&](const Pos& p) {
+    const int ticks = 900;
+    int aged = 0;
+    for (int i = 0; i < ticks; ++i) {
+      world().swap_node(p, Node{"vkt_core:frosted_ice_0"});
+      age0.on_timer(p, VktCore::kFrostedIceTick);
+      if (name_at(p) == "vkt_core:frosted_ice_1") ++aged;
+    }
+    return double(aged) / ticks;
+  };
+  // Bright (a lamp beside it) and with two frosted neighbours: every tick.
+  const Pos lit{0, 0, 0};
+  set(lit + Pos{0, 0, -1}, "stand_in:lamp");
+  set(lit + Pos{1, 0, 0}, "vkt_core:frosted_ice_2");
+  set(lit + Pos{-1, 0, 0}, "vkt_core:frosted_ice_2");
+  ASSERT_GE(world().get_light(lit).value_or(0), 12);
+  EXPECT_DOUBLE_EQ(ageing_share(lit), 1.0);
+  // A third frosted neighbour: only the draw, however bright.
+  set(lit + Pos{0, 1, 0}, "vkt_core:frosted_ice_2");
+  EXPECT_NEAR(ageing_share(lit), 1.0 / 3, 0.05);
+
+  // Alone in the dark: only the draw.
+  const Pos dark{10, -10, 10};
+  fill(dark - Pos{1, 1, 1}, dark + Pos{1, 1, 1}, "vkt_core:stone");
+  set(dark, "vkt_core:frosted_ice_0");
+  ASSERT_LE(world().get_light(dark).value_or(0), 11);
+  EXPECT_NEAR(ageing_share(dark), 1.0 / 3, 0.05);
+}
+
+TEST_F(SpecialBlocks, TopSnowFallsOffWhenItsSupportGoes) {
+  set({0, 0, 0}, "vkt_core:stone");
+  set({0, 1, 0}, "vkt_core:snow_3");
+  world().remove_node({0, 0, 0});
+  world().check_for_falling({0, 0, 0}); // as after a dig
+  EXPECT_EQ(name_at({0, 1, 0}), "air");
+  std::vector<std::string> dropped;
+  for (const auto& obj : ts.engine().entities.objects_in_radius({0, 1, 0}, 2))
+    if (Entity* e = entity_of(obj)) dropped.push_back(item_entity::get_item(*e).to_string());
+  EXPECT_EQ(dropped, std::vector<std::string>{"vkt_throwing:snowball 4"}); // level + 1
 }

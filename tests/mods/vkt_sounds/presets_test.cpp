@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/players/player.h"
+#include "engine/players/player_manager.h"
 #include "mods/vkt_sounds/vkt_sounds_table.h"
 #include "support/test_server.h"
 
@@ -105,4 +107,39 @@ TEST(VktSounds, FillsOnlyEmptyEntriesOfTheCallersTable) {
                                {"default_dig_snappy", 0.4},
                                {"default_grass_footstep", 0.85},
                                {"default_place_node", 1.0}});
+}
+
+TEST(VktSounds, EachDeathPlaysTheDamageSoundOnceWhereThePlayerFell) {
+  test::TestServer ts({.modules = std::vector<std::string>{"vkt_sounds"}});
+  PlayerManager& players = ts.api().players();
+  auto dying = players.join("dying");
+  auto near = players.join("near");
+  auto far = players.join("far");
+  ASSERT_TRUE(dying && near && far);
+  dying->set_pos({10, 5, 0});
+  near->set_pos({20, 5, 0});
+  far->set_pos({30, 5, 0});
+  auto death_sounds = [&] {
+    std::vector<Json> out;
+    for (const Json& e : ts.events)
+      if (e.value("event", "") == "sound") out.push_back(e);
+    return out;
+  };
+  ts.events.clear();
+  players.set_hp(*dying, 5);
+  EXPECT_TRUE(death_sounds().empty()); // hurt, not dead
+  players.set_hp(*dying, 0);
+  players.set_hp(*dying, 0); // already dead: no second death
+  auto sounds = death_sounds();
+  ASSERT_EQ(sounds.size(), 1u);
+  EXPECT_EQ(sounds[0]["name"], "player_damage");
+  EXPECT_DOUBLE_EQ(sounds[0]["gain"].get<double>(), 1.0);
+  EXPECT_EQ(sounds[0]["pos"], Json::array({10.0, 5.0, 0.0}));
+  EXPECT_DOUBLE_EQ(sounds[0]["max_hear_distance"].get<double>(), 16.0);
+  EXPECT_EQ(sounds[0]["to"], Json::array({"dying", "near"}));
+
+  players.set_hp(*dying, 20);
+  ts.events.clear();
+  players.set_hp(*dying, 0);
+  EXPECT_EQ(death_sounds().size(), 1u); // the next death sounds again
 }
