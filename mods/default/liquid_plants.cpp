@@ -104,8 +104,9 @@ decltype(ItemDef::on_place) coral_placement(Api& api, const std::string& coral, 
   };
 }
 
-// When the plant leaves the world the block it grew on stays behind, unless
-// another node took the cell.
+// When the plant leaves the world the block it grew on stays behind. A node
+// that took the cell (set by a rule or a command) is kept: overwriting it
+// would destroy it together with whatever its construction set up.
 std::function<void(Pos, const Node&)> leave_behind(Api& api, const std::string& base) {
   return [&api, base](Pos pos, const Node&) {
     World& world = api.world();

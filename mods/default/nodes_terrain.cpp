@@ -401,7 +401,6 @@ void register_ores(ItemRegistry& items) {
       {"default:diamondblock", "Diamond Block", tex("diamond_block"), {{"cracky", 1}, {"level", 3}}, stone, {}, built},
   };
   for (const auto& row : rows) register_cube(items, row);
-
 }
 
 } // namespace

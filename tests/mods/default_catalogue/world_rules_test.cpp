@@ -110,6 +110,15 @@ TEST(BaseWorldRules, LargeCactusSeedling) {
   timer(on_sand, 300);
   EXPECT_EQ(grown, std::vector<Pos>{on_sand});
   EXPECT_TRUE(w.c.ts.log.contains("A large cactus seedling grows into a large cactus at (0,1,0)"));
+
+  // Ground not loaded: the seedling waits, whatever the light, and neither dies nor grows.
+  Pos on_edge{8, -16, 0}; // the lowest loaded layer
+  while (w.world.get_node_or_nothing(on_edge - Pos{0, 1, 0})) on_edge.y -= 1;
+  w.world.set_node(on_edge, Node{"default:large_cactus_seedling"});
+  timer(on_edge, 3000);
+  EXPECT_EQ(w.at(on_edge).name, "default:large_cactus_seedling");
+  EXPECT_EQ(w.timer_at(on_edge), 300);
+  EXPECT_EQ(grown, std::vector<Pos>{on_sand});
 }
 
 TEST(BaseWorldRules, LiquidsFlowAndStopAtTheirRanges) {
