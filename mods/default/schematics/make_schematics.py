@@ -19,62 +19,13 @@ Conventions of the shapes:
   running the script again writes the same files.
 """
 
-import json
 import os
 import random
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-NEVER = 0      # placement chance of a cell that is left as it is
-ALWAYS = 255
-
-
-class Grid:
-    def __init__(self, sx, sy, sz):
-        self.size = (sx, sy, sz)
-        self.palette = ["air"]
-        self.cells = {}  # (x, y, z) -> (index, prob, param2, force)
-
-    def index(self, name):
-        if name not in self.palette:
-            self.palette.append(name)
-        return self.palette.index(name)
-
-    def inside(self, x, y, z):
-        sx, sy, sz = self.size
-        return 0 <= x < sx and 0 <= y < sy and 0 <= z < sz
-
-    def set(self, x, y, z, name, prob=ALWAYS, param2=0, force=False):
-        if self.inside(x, y, z):
-            self.cells[(x, y, z)] = (self.index(name), prob, param2, force)
-
-    def fill(self, x, y, z, name, prob=ALWAYS):
-        """Sets a cell only where nothing was set yet (crowns never cut trunks)."""
-        if self.inside(x, y, z) and (x, y, z) not in self.cells:
-            self.set(x, y, z, name, prob)
-
-    def get(self, x, y, z):
-        c = self.cells.get((x, y, z))
-        return self.palette[c[0]] if c else None
-
-    def dump(self, path, yslice=None):
-        sx, sy, sz = self.size
-        out = []
-        for z in range(sz):
-            for y in range(sy):
-                for x in range(sx):
-                    c = self.cells.get((x, y, z))
-                    if c is None:
-                        out.append([0, NEVER, 0, 0])
-                    elif c[1] == ALWAYS and c[2] == 0 and not c[3]:
-                        out.append(c[0])
-                    else:
-                        out.append([c[0], c[1], c[2], 1 if c[3] else 0])
-        doc = {"size": [sx, sy, sz], "palette": self.palette, "cells": out}
-        if yslice:
-            doc["yslice_prob"] = yslice
-        with open(os.path.join(HERE, path), "w") as f:
-            json.dump(doc, f, separators=(",", ":"))
-            f.write("\n")
+sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "scripts"))
+from schematic_grid import ALWAYS, Grid  # noqa: E402
 
 
 def blob(g, cx, cy, cz, rx, ry, rz, leaf, rng, ragged=0.25, extra=None):
@@ -267,7 +218,7 @@ def main():
         files.append((species + "_log.mts", g))
 
     for name, g in files:
-        g.dump(name)
+        g.dump(HERE, name)
     # Papyrus on its soil: a column of 2 or 3 stalks. Only the top layer is
     # left out by chance: the engine drops such a layer without lowering the
     # layers above it, so a chance layer under another would leave a stalk
@@ -275,7 +226,7 @@ def main():
     g = Grid(1, 4, 1)
     for y in range(1, 4):
         g.set(0, y, 0, "default:papyrus")
-    g.dump("papyrus.mts", yslice=[255, 255, 255, 170])
+    g.dump(HERE, "papyrus.mts", yslice=[255, 255, 255, 170])
 
 
 if __name__ == "__main__":

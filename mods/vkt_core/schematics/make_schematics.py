@@ -23,10 +23,12 @@ Every file here grows from saplings, so all of them keep these conventions:
 import math
 import os
 import random
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-NEVER = 0
-ALWAYS = 255
+sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "scripts"))
+from schematic_grid import ALWAYS, Grid  # noqa: E402
+
 RIM = 190   # placement chance of leaves at the edge of a crown
 BASE = 1    # the saplings' layer
 
@@ -34,56 +36,11 @@ BASE = 1    # the saplings' layer
 WALL = {(1, 0): 2, (-1, 0): 3, (0, 1): 4, (0, -1): 5}
 
 
-class Grid:
-    def __init__(self, side, height):
-        self.size = (side, height, side)
-        self.palette = ["air"]
-        self.cells = {}  # (x, y, z) -> (index, prob, param2, force)
-
-    def index(self, name):
-        if name not in self.palette:
-            self.palette.append(name)
-        return self.palette.index(name)
-
-    def inside(self, x, y, z):
-        sx, sy, sz = self.size
-        return 0 <= x < sx and BASE <= y < sy and 0 <= z < sz
-
-    def set(self, x, y, z, name, prob=ALWAYS, param2=0, force=False):
-        if self.inside(x, y, z):
-            self.cells[(x, y, z)] = (self.index(name), prob, param2, force)
-
-    def fill(self, x, y, z, name, prob=ALWAYS, param2=0):
-        """Sets a cell only where nothing is yet: crowns never cut trunks."""
-        if self.inside(x, y, z) and (x, y, z) not in self.cells:
-            self.set(x, y, z, name, prob, param2)
-
-    def has(self, x, y, z):
-        return (x, y, z) in self.cells
-
-    def dump(self, name):
-        sx, sy, sz = self.size
-        out = []
-        for z in range(sz):
-            for y in range(sy):
-                for x in range(sx):
-                    c = self.cells.get((x, y, z))
-                    if c is None:
-                        out.append("[0,0,0,0]")
-                    elif c[1] == ALWAYS and c[2] == 0 and not c[3]:
-                        out.append(str(c[0]))
-                    else:
-                        out.append("[%d,%d,%d,%d]" % (c[0], c[1], c[2], 1 if c[3] else 0))
-        palette = ",".join('"%s"' % n for n in self.palette)
-        with open(os.path.join(HERE, name), "w") as f:
-            f.write('{"size":[%d,%d,%d],"palette":[%s],"cells":[%s]}\n' % (sx, sy, sz, palette, ",".join(out)))
-
-
 class Tree:
     """A grid with the species' node names and the sapling footprint."""
 
     def __init__(self, side, height, species, rng):
-        self.g = Grid(side, height)
+        self.g = Grid(side, height, side, lowest_layer=BASE)
         self.trunk = "vkt_core:" + species[0]
         self.bark = "vkt_core:" + species[1]
         self.leaves = "vkt_core:" + species[2]
@@ -341,7 +298,7 @@ def main():
          [(0, -1, BASE + 15), (1, 0, BASE + 19), (-1, 0, BASE + 22), (0, 1, BASE + 24)])
 
     for name, g in files:
-        g.dump(name)
+        g.dump(HERE, name)
 
 
 if __name__ == "__main__":
