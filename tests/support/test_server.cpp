@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include <gtest/gtest.h>
+
 #include "mods/module_list.h"
 
 namespace vk::test {
@@ -44,6 +46,13 @@ TempDir::TempDir() {
 TempDir::~TempDir() {
   std::error_code ec;
   std::filesystem::remove_all(path_, ec);
+}
+
+const ItemDef& TestServer::def(const std::string& name) {
+  const ItemDef* d = api().items().find(name);
+  EXPECT_NE(d, nullptr) << name;
+  static const ItemDef none;
+  return d ? *d : none;
 }
 
 } // namespace vk::test

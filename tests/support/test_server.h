@@ -29,6 +29,9 @@ public:
   // Runs a console command; events it caused are kept in `events`.
   Json cmd(const std::string& line);
   void step(double seconds, double dtime = 0.1) { engine_->run_for(seconds, dtime); }
+  // A registered item's definition; a missing one fails the test and reads
+  // as an empty definition, so the test goes on to report what else differs.
+  const ItemDef& def(const std::string& name);
 
   std::vector<Json> events;
   LogCapture log;

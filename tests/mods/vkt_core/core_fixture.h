@@ -78,12 +78,7 @@ protected:
     world().emerge_area({-32, -32, -32}, {31, 31, 31});
   }
   World& world() { return ts.api().world(); }
-  const ItemDef& def(const std::string& name) {
-    const ItemDef* d = ts.api().items().find(name);
-    EXPECT_NE(d, nullptr) << name;
-    static ItemDef none;
-    return d ? *d : none;
-  }
+  const ItemDef& def(const std::string& name) { return ts.def(name); }
   std::string name_at(const Pos& p) { return world().get_node(p).name; }
   void set(const Pos& p, const std::string& name, uint8_t param2 = 0) {
     ASSERT_TRUE(world().set_node(p, Node{name, 0, param2})) << name;

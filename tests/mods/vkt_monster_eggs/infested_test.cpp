@@ -34,12 +34,7 @@ protected:
     player = ts.api().players().join("sam");
     player->set_pos({0, 0, 0});
   }
-  const ItemDef& def(const std::string& name) {
-    const ItemDef* d = ts.api().items().find(name);
-    EXPECT_NE(d, nullptr) << name;
-    static ItemDef none;
-    return d ? *d : none;
-  }
+  const ItemDef& def(const std::string& name) { return ts.def(name); }
   // The player digs an infested stone by hand.
   void dig_infested_stone() {
     ASSERT_TRUE(ts.api().world().set_node(kBlock, Node{"vkt_monster_eggs:monster_egg_stone"}));

@@ -38,12 +38,7 @@ protected:
     world().emerge_area({-16, -16, -16}, {15, 15, 15});
   }
   World& world() { return ts.api().world(); }
-  const ItemDef& def(const std::string& name) {
-    const ItemDef* d = ts.api().items().find(name);
-    EXPECT_NE(d, nullptr) << name;
-    static ItemDef none;
-    return d ? *d : none;
-  }
+  const ItemDef& def(const std::string& name) { return ts.def(name); }
   // The result of a 3 by 3 grid given row by row ("" for an empty cell).
   std::string craft(const std::vector<std::string>& cells) {
     CraftGrid grid{3, {}};

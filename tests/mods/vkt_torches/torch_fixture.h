@@ -104,12 +104,7 @@ protected:
     player->set_pos({0, 0, 0});
   }
   World& world() { return ts.api().world(); }
-  const ItemDef& def(const std::string& name) {
-    const ItemDef* d = ts.api().items().find(name);
-    EXPECT_NE(d, nullptr) << name;
-    static ItemDef none;
-    return d ? *d : none;
-  }
+  const ItemDef& def(const std::string& name) { return ts.def(name); }
   void set(const Pos& p, const std::string& name, uint8_t param2 = 0) {
     ASSERT_TRUE(world().set_node(p, Node{name, 0, param2})) << name;
   }
