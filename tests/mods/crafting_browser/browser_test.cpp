@@ -2,6 +2,9 @@
 // drives it: the inventory form, its fields, moves and the free inventories.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/content/detached_inventories.h"
 #include "engine/content/registry.h"
 #include "engine/core/settings.h"
@@ -398,6 +401,26 @@ TEST(BrowserSurvival, ASurvivalWorldHasNoBrowser) {
   EXPECT_EQ(s.cmd("detached creative")["ok"], true);
   s.cmd("invfields alice build=1");
   EXPECT_NE(std::string(s.cmd("invform alice")["formspec"]).find("fnt_blocks.png"), std::string::npos);
+}
+
+TEST(BrowserInTheWholeGame, TheBrowserIsTheFormAndTheCreativePagesStayUnshown) {
+  TestServerOptions o;
+  o.settings = {{"mg_name", "singlenode"}, {"creative_mode", "true"}};
+  TestServer s{o};
+  ASSERT_EQ(s.cmd("join alice")["ok"], true);
+  s.step(0.1);
+  const std::string form = s.cmd("invform alice")["formspec"];
+  EXPECT_TRUE(form.ends_with("p1"));
+  EXPECT_EQ(form.find("tabheader["), std::string::npos);
+  EXPECT_EQ(s.cmd("detached creative_alice")["ok"], false);
+  EXPECT_GT(s.cmd("detached creative")["lists"]["main"]["size"].get<int>(), 100);
+  // The creative module's hand, registered after the browser's, is the one held.
+  EXPECT_DOUBLE_EQ(s.def("").range, 10);
+  // The whole game's items sort into the categories.
+  const auto& browser = *s.api().modules().table<CreativeBrowser>("crafting");
+  for (const char* id : {"blocks", "deco", "tools", "matr", "food"}) EXPECT_FALSE(browser.category(id).empty()) << id;
+  EXPECT_EQ(s.cmd("invfields alice tools=1")["ok"], true);
+  EXPECT_NE(std::string(s.cmd("invform alice")["formspec"]).find("fnt_tools.png"), std::string::npos);
 }
 
 } // namespace
