@@ -21,12 +21,12 @@ namespace {
 
 const std::vector<BrowserTab> kTabs = {
     // Top row, the search tab at its right end.
-    {.page_id = "blocks", .field = "build", .icon = "crafting_creative_build.png", .bottom_row = false, .x = 0, .loads = "blocks"},
-    {.page_id = "deco", .field = "deco", .icon = "crafting_creative_deko.png", .bottom_row = false, .x = 1, .loads = "deco"},
-    {.page_id = "mese", .field = "mese", .icon = "crafting_creative_mese.png", .bottom_row = false, .x = 2, .loads = "mese"},
-    {.page_id = "rail", .field = "rail", .icon = "crafting_creative_rail.png", .bottom_row = false, .x = 3, .loads = "rail"},
-    {.page_id = "misc", .field = "misc", .icon = "crafting_creative_misc.png", .bottom_row = false, .x = 4, .loads = "misc"},
-    {.page_id = "nix", .field = "default", .icon = "crafting_creative_all.png", .bottom_row = false, .x = 12, .loads = "all"},
+    {.page_id = "blocks", .field = "build", .icon = "crafting_creative_build.png", .x = 0, .loads = "blocks"},
+    {.page_id = "deco", .field = "deco", .icon = "crafting_creative_deko.png", .x = 1, .loads = "deco"},
+    {.page_id = "mese", .field = "mese", .icon = "crafting_creative_mese.png", .x = 2, .loads = "mese"},
+    {.page_id = "rail", .field = "rail", .icon = "crafting_creative_rail.png", .x = 3, .loads = "rail"},
+    {.page_id = "misc", .field = "misc", .icon = "crafting_creative_misc.png", .x = 4, .loads = "misc"},
+    {.page_id = "nix", .field = "default", .icon = "crafting_creative_all.png", .x = 12, .loads = "all"},
     // Bottom row, the player's own main list at its right end.
     {.page_id = "food", .field = "food", .icon = "crafting_food.png", .bottom_row = true, .x = 0, .loads = "food"},
     {.page_id = "tools", .field = "tools", .icon = "crafting_creative_tool.png", .bottom_row = true, .x = 1, .loads = "tools"},

@@ -31,7 +31,7 @@ struct BrowserTab {
   const char* page_id;
   const char* field;
   const char* icon;
-  bool bottom_row;
+  bool bottom_row = false;
   double x;
   const char* loads;
 };

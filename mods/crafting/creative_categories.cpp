@@ -29,7 +29,8 @@ const std::vector<BrowserCategory> kCategories = {
            return node(i) && (!i.def->walkable || i.def->drawtype == DrawType::plantlike ||
                               i.def->drawtype == DrawType::allfaces_optional);
          }},
-    {.id = "mese", .holds = [](const BrowserItem& i) { return has_any(i.name, {"mese"}) || has_any(i.description, {"mese"}); }},
+    {.id = "mese",
+     .holds = [](const BrowserItem& i) { return has_any(i.name, {"mese"}) || has_any(i.description, {"mese"}); }},
     {.id = "rail",
      .holds =
          [](const BrowserItem& i) {
@@ -38,7 +39,10 @@ const std::vector<BrowserCategory> kCategories = {
     {.id = "misc",
      .holds = [](const BrowserItem& i) { return !node(i) && !tool(i) && !material_words(i) && !material_names(i); }},
     {.id = "food",
-     .holds = [](const BrowserItem& i) { return i.def->group("food") != 0 || has_any(i.description, {"apple", "bread"}); }},
+     .holds =
+         [](const BrowserItem& i) {
+           return i.def->group("food") != 0 || has_any(i.description, {"apple", "bread"});
+         }},
     {.id = "tools", .holds = [](const BrowserItem& i) { return tool(i) && !has_any(i.description, {"sword"}); }},
     {.id = "combat",
      .holds =

@@ -48,7 +48,8 @@ void TabdeckTable::override_page(const std::string& name, std::optional<PageDef>
   if (name.empty()) modules.fatal("Invalid tabdeck page override. Requires a name");
   if (!def) modules.fatal("Invalid tabdeck page override. Requires a def[inition] table");
   auto it = pages.find(name);
-  if (it == pages.end()) modules.fatal("Attempt to override tabdeck page " + in_quotes(name) + " which does not exist.");
+  if (it == pages.end())
+    modules.fatal("Attempt to override tabdeck page " + in_quotes(name) + " which does not exist.");
   PageDef& page = it->second;
   if (def->get) page.get = std::move(def->get);
   if (def->title) page.title = std::move(def->title);
