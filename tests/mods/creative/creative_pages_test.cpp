@@ -128,6 +128,10 @@ TEST_F(CreativePagesTest, PagingWrapsAroundAndTheFilterNarrowsTheList) {
   }
   EXPECT_EQ(s.cmd("detached creative_alice")["lists"]["main"]["size"], 1);
   EXPECT_NE(invform().find("creative_filter;;stone]"), std::string::npos);
+  // The filter stands escaped in its field, so form specials cannot break the page.
+  s.cmd("invfields alice creative_filter=a%5Db%3Bc%2C%5C creative_search=1");
+  EXPECT_NE(invform().find("creative_filter;;a\\]b\\;c\\,\\\\]"), std::string::npos);
+  EXPECT_EQ(s.cmd("detached creative_alice")["lists"]["main"]["size"], 0);
   s.cmd("invfields alice creative_clear=1");
   EXPECT_EQ(s.cmd("detached creative_alice")["lists"]["main"]["size"], 49);
   EXPECT_NE(invform().find("creative_filter;;]"), std::string::npos);
