@@ -1,6 +1,7 @@
 #include "mods/creative/creative_pages.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/content/detached_inventories.h"
 #include "engine/content/registry.h"
