@@ -9,6 +9,7 @@
 #include "mods/doc_items/doc_items.h"
 #include "mods/default/default.h"
 #include "mods/stairs/stairs.h"
+#include "mods/tabdeck/tabdeck.h"
 #include "mods/hudbars/hudbars.h"
 #include "mods/inventory_plus/inventory_plus.h"
 #include "mods/vkt_autogroup/vkt_autogroup.h"
@@ -32,6 +33,7 @@ const std::vector<ModuleDef>& all_modules() {
       {"default", load_default},
       // Before doc: its join callback runs first, so help sees the resized main list.
       {"crafting", load_crafting},
+      {"tabdeck", load_tabdeck},
       {"creative", load_creative},
       {"inventory_plus", load_inventory_plus},
       {"doc", load_doc},

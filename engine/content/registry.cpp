@@ -21,6 +21,8 @@ ItemDef builtin_node(const std::string& name) {
   d.is_ground_content = true;
   d.drop = DropSpec::nothing();
   d.stack_max = 99;
+  // Never handed out as items: creative item lists leave them out.
+  d.groups["not_in_creative_inventory"] = 1;
   return d;
 }
 
@@ -39,6 +41,7 @@ ItemRegistry::ItemRegistry() {
   unknown.name = "unknown";
   unknown.type = ItemType::node;
   unknown.description = "Unknown Node";
+  unknown.groups["not_in_creative_inventory"] = 1;
   unknown.stack_max = 99;
   register_item(std::move(unknown));
   ItemDef hand;

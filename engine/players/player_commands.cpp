@@ -200,6 +200,24 @@ void register_player_commands(Engine& e) {
     if (!out.accepted) return error_answer(out.error);
     return Json{{"handled", out.handled}};
   });
+  c.add("invform", "NAME", [&e](const CommandArgs& a) {
+    return Json{{"formspec", connected_player(e, a).inventory_formspec()}};
+  });
+  // The inventory form has the empty form name, which `fields` cannot spell.
+  c.add("invfields", "NAME [KEY=VALUE ...]", [&e](const CommandArgs& a) {
+    Player& p = connected_player(e, a);
+    auto out = e.forms.receive_fields(p, "", parse_fields(a, 1));
+    if (!out.accepted) return error_answer(out.error);
+    return Json{{"handled", out.handled}};
+  });
+  c.add("detached", "NAME", [&e](const CommandArgs& a) {
+    const std::string& name = a.word(0, "NAME");
+    DetachedInventory* d = e.detached_inventories.find(name);
+    if (!d) throw CommandError("no free inventory \"" + name + "\"");
+    Json lists = Json::object();
+    for (const auto& [list_name, l] : d->inventory.lists()) lists[list_name] = list_json(l);
+    return Json{{"owner", d->owner}, {"lists", lists}};
+  });
 }
 
 } // namespace vk

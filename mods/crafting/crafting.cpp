@@ -3,12 +3,14 @@
 #include <memory>
 
 #include "engine/content/registry.h"
+#include "engine/core/settings.h"
 #include "engine/craft/craft_registry.h"
 #include "engine/forms/forms.h"
 #include "engine/map/world.h"
 #include "engine/modules/modules.h"
 #include "engine/players/player_manager.h"
 #include "engine/server/api.h"
+#include "mods/crafting/creative_browser.h"
 #include "mods/crafting/crafting_forms.h"
 #include "mods/crafting/inventory_screens.h"
 #include "mods/default/default_table.h"
@@ -52,7 +54,24 @@ void register_chest_resize(Api& api, InventoryScreens& screens) {
 
 void load_crafting(Api& api) {
   auto& screens = api.modules().set_table("inventory", std::make_shared<InventoryScreens>(api));
-  api.players().register_on_joinplayer([&screens](Player& player) { screens.on_join(player); });
+  auto& browser = api.modules().set_table("crafting", std::make_shared<CreativeBrowser>(api));
+  // In creative worlds the browser is set up before the form is built.
+  api.players().register_on_joinplayer([&screens, &browser](Player& player) {
+    browser.on_join(player);
+    screens.on_join(player);
+  });
+  api.players().register_on_leaveplayer([&browser](Player& player, bool) { browser.on_leave(player.player_name()); });
+  screens.show_creative_browser = [&browser](Player& player) {
+    // The setting may have been switched on after start-up.
+    if (!browser.set_up_ran()) browser.set_up();
+    browser.set_creative_formspec(player, 0, 1);
+  };
+  if (api.settings().get_bool("creative_mode", false)) {
+    // The creative module, loaded later, puts its own hand in place of this one.
+    api.items().register_plain_item(browser_hand());
+    // After every module: the drop handler takes the place of the creative module's.
+    api.modules().register_on_mods_loaded([&browser] { browser.install_callbacks(); });
+  }
   api.forms().register_on_player_receive_fields([&screens](Player& player, const std::string&, const FormFields& fields) {
     if (fields.count("quit")) screens.on_form_closed(player);
     return false;

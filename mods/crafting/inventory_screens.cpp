@@ -25,18 +25,11 @@ void InventoryScreens::set_list_sizes(Player& player, bool grow_main) {
 }
 
 void InventoryScreens::update_inventory_formspec(Player& player) {
-  std::string preview = player_get_preview ? player_get_preview(player) : kFallbackPreview;
   if (creative_world()) {
-    if (show_creative_browser) {
-      show_creative_browser(player);
-      return;
-    }
-    set_list_sizes(player, false);
-    std::string form = survival_inventory_form(preview);
-    form.resize(form.size() - std::char_traits<char>::length(kInventoryFormMarker));
-    player.set_inventory_formspec(form);
+    if (show_creative_browser) show_creative_browser(player);
     return;
   }
+  std::string preview = player_get_preview ? player_get_preview(player) : kFallbackPreview;
   set_list_sizes(player, true);
   player.set_inventory_formspec(survival_inventory_form(preview));
 }

@@ -36,8 +36,7 @@ public:
   // The player's preview image; the player-model module sets it.
   std::function<std::string(const Player&)> player_get_preview;
   // Shows the creative browser as the inventory form in creative worlds; the
-  // browser sets it. Until then the survival layout stands in there, without
-  // the marker, so the close rule leaves a creative player's grid alone.
+  // browser sets it when the module loads.
   std::function<void(Player&)> show_creative_browser;
 
   // Join: the inventory form now, the hotbar after half a second.

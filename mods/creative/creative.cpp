@@ -8,8 +8,10 @@
 #include "engine/modules/modules.h"
 #include "engine/players/player_manager.h"
 #include "engine/server/api.h"
+#include "mods/creative/creative_pages.h"
 #include "mods/creative/creative_rules.h"
 #include "mods/creative/creative_table.h"
+#include "mods/tabdeck/tabdeck_table.h"
 
 namespace vk {
 
@@ -33,9 +35,10 @@ void load_creative(Api& api) {
   if (creative_world) api.items().register_plain_item(creative_hand());
   keep_stacks_of_creative_placers(api, table.is_enabled_for);
   api.node_drops().set(gap_filling_drops(api, table.is_enabled_for, api.node_drops().current()));
-  // A grant or revoke of "creative" needs no hook here: every rule asks
-  // is_enabled_for at the moment it acts, and no page framework draws a form
-  // that would follow the privilege.
+  create_creative_trash(api);
+  // The creative pages go into the page framework, which this game then
+  // switches off: the inventory form belongs to the crafting module.
+  if (auto* tabdeck = api.modules().table<TabdeckTable>("tabdeck")) install_creative_pages(api, table, *tabdeck);
 }
 
 } // namespace vk

@@ -184,7 +184,9 @@ TEST_F(DigGroups, SkipsUndiggableNodesBuiltInsAndLaterRegistrations) {
            {node("t:late", 1.5, {{"pickaxey", 1}})});
   EXPECT_EQ(def("t:barrier").groups, (Groups{{"pickaxey", 1}}));
   EXPECT_EQ(def("t:late").groups, (Groups{{"pickaxey", 1}}));
-  for (const char* builtin : {"air", "ignore", "unknown"}) EXPECT_TRUE(def(builtin).groups.empty()) << builtin;
+  // The built-ins keep only the group that hides them from creative lists.
+  for (const char* builtin : {"air", "ignore", "unknown"})
+    EXPECT_EQ(def(builtin).groups, (Groups{{"not_in_creative_inventory", 1}})) << builtin;
   for (const auto& [group, times] : table->digtimes) EXPECT_TRUE(times.empty()) << group;
 }
 
