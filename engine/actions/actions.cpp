@@ -44,9 +44,9 @@ bool Actions::is_creative(const ObjectRef* player) const {
 
 double Actions::reach(const ItemStack& wielded) const {
   if (!wielded.empty())
-    if (const ItemDef* def = s_.items.find(wielded.name())) return def->range;
+    if (const ItemDef* def = s_.items.find(wielded.name())) return def->pointing_range();
   const ItemDef* hand = s_.items.find("");
-  return hand ? hand->range : 4.0;
+  return hand ? hand->pointing_range() : 4.0;
 }
 
 void Actions::give_or_drop(Player& player, const ItemStack& stack) {

@@ -48,6 +48,10 @@ struct ToolCapabilities {
   int max_drop_level = 0;
   std::map<std::string, ToolGroupCap> groupcaps;
   std::map<std::string, int> damage_groups;
+  // Set when a damage table was given even though it is empty; the help
+  // pages tell a melee weapon from a tool by it.
+  bool damage_groups_given = false;
+  bool has_damage_groups() const { return damage_groups_given || !damage_groups.empty(); }
   double punch_attack_uses = 0;
 };
 
@@ -104,7 +108,8 @@ struct ItemDef {
   std::string inventory_image, wield_image, palette, color;
   Vec3d wield_scale{1, 1, 1};
   int stack_max = 0;      // 0: the registry's default at registration time
-  double range = 4.0;     // pointing range in nodes
+  std::optional<double> range; // pointing range in nodes, when the definition gives one
+  double pointing_range() const { return range.value_or(4.0); }
   bool liquids_pointable = false;
   std::optional<ToolCapabilities> tool_capabilities;
   std::string node_placement_prediction;

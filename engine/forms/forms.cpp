@@ -39,10 +39,10 @@ bool Forms::close_formspec(const std::string& name, const std::string& formname)
 
 double Forms::reach(const Player& player) const {
   double range = 4.0;
-  if (const ItemDef* hand = items_.find("")) range = hand->range;
+  if (const ItemDef* hand = items_.find("")) range = hand->pointing_range();
   ItemStack wielded = player.wielded_item();
   if (!wielded.empty())
-    if (const ItemDef* def = items_.find(wielded.name())) range = std::max(range, def->range);
+    if (const ItemDef* def = items_.find(wielded.name())) range = std::max(range, def->pointing_range());
   return range;
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/actions/actions.h"
+#include "engine/console/console.h"
 #include "engine/core/settings.h"
 #include "engine/core/translate.h"
 #include "engine/modules/modules.h"
@@ -99,6 +100,22 @@ void DocItems::add_notable_groups(const std::vector<std::string>& groups) {
   notable_groups_.insert(groups.begin(), groups.end());
 }
 
+// `helppage NAME CATEGORY [ENTRY]`: the page text as the player reads it,
+// before the form escapes it. The hand's entry has the empty id, so it is
+// the one asked for without ENTRY.
+void add_helppage_command(Api& api, const DocItems& items, const Doc& doc) {
+  api.console().add("helppage", "NAME CATEGORY [ENTRY]", [&api, &items, &doc](const CommandArgs& a) {
+    const std::string& player = a.word(0, "NAME");
+    const std::string& category = a.word(1, "CATEGORY");
+    const std::string entry = a.optional_word(2).value_or("");
+    if (!api.players().get_privileges(player)) throw CommandError("unknown player \"" + player + "\"");
+    const DocEntryDef* def = doc.get_entry_definition(category, entry);
+    const auto* data = def ? std::any_cast<DocItemData>(&def->data) : nullptr;
+    if (!data) throw CommandError("no item reference entry \"" + entry + "\" in category \"" + category + "\"");
+    return Json{{"text", items.page_text(category, *data, player)}};
+  });
+}
+
 DocItems* find_doc_items(Api& api) {
   Doc* doc = find_doc(api);
   return doc ? doc->sub.get<DocItems>("items") : nullptr;
@@ -110,6 +127,7 @@ void load_doc_items(Api& api) {
   DocItems& items = doc->sub.set("items", std::make_shared<DocItems>(api, *doc));
   api.modules().register_on_mods_loaded([&items] { items.build_entries(); });
   api.server().register_step([&items](double dtime) { items.step(dtime); });
+  add_helppage_command(api, items, *doc);
   api.players().register_on_joinplayer([&items](Player& p) { items.on_join(p.player_name()); });
   // Meeting an item reveals its entry.
   Actions& actions = api.actions();

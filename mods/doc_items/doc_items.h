@@ -84,8 +84,13 @@ public:
   const std::set<std::string>& mining_groups() const { return mining_groups_; }
   const std::set<std::string>& notable_groups() const { return notable_groups_; }
   bool factoid_disabled(const std::string& name) const { return disabled_factoids_.count(name) != 0; }
-  std::string custom_factoids(const std::string& category_id, const std::string& type, const std::string& itemstring,
-                              const ItemDef& def) const;
+  // Appends the custom factoids of one type and category, each closed by a
+  // line end of the page text.
+  void append_custom_factoids(std::string& text, const std::string& category_id, const std::string& type,
+                              const std::string& itemstring, const ItemDef& def) const;
+  // "Hand" (or the hand's own entry name) for "", "Air" for "air".
+  const std::string* entry_name_override(const std::string& itemname) const;
+  Api& api() const { return api_; }
 
 private:
   void add_categories();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/modules/modules.h"
 #include "engine/players/player.h"
@@ -139,20 +140,20 @@ void Hb::check_start_values(const HudBar& bar, const std::string& player, double
   const std::string prefix = "[hudbars] Bad initial values of HUD bar identifier \xE2\x80\x9C" + bar.identifier +
                              "\xE2\x80\x9D for player " + player + ". ";
   if (max < value)
-    api_.log().error(prefix + "start_max (" + hb_number_text(max) + ") is smaller than start_value (" +
-                     hb_number_text(value) + ")!");
-  if (max < 0) api_.log().error(prefix + "start_max (" + hb_number_text(max) + ") is smaller than 0!");
-  if (value < 0) api_.log().error(prefix + "start_value (" + hb_number_text(value) + ") is smaller than 0!");
+    api_.log().error(prefix + "start_max (" + format_number(max) + ") is smaller than start_value (" +
+                     format_number(value) + ")!");
+  if (max < 0) api_.log().error(prefix + "start_max (" + format_number(max) + ") is smaller than 0!");
+  if (value < 0) api_.log().error(prefix + "start_value (" + format_number(value) + ") is smaller than 0!");
 }
 
 void Hb::check_change_values(const HudBar& bar, const std::string& player, double value, double max) const {
   const std::string prefix = "[hudbars] Bad call to hb.change_hudbar, identifier: \xE2\x80\x9C" + bar.identifier +
                              "\xE2\x80\x9D, player name: \xE2\x80\x9C" + player + "\xE2\x80\x9D. ";
   if (max < value)
-    api_.log().error(prefix + "new_max_value (" + hb_number_text(max) + ") is smaller than new_value (" +
-                     hb_number_text(value) + ")!");
-  if (max < 0) api_.log().error(prefix + "new_max_value (" + hb_number_text(max) + ") is smaller than 0!");
-  if (value < 0) api_.log().error(prefix + "new_value (" + hb_number_text(value) + ") is smaller than 0!");
+    api_.log().error(prefix + "new_max_value (" + format_number(max) + ") is smaller than new_value (" +
+                     format_number(value) + ")!");
+  if (max < 0) api_.log().error(prefix + "new_max_value (" + format_number(max) + ") is smaller than 0!");
+  if (value < 0) api_.log().error(prefix + "new_value (" + format_number(value) + ") is smaller than 0!");
 }
 
 std::optional<Hb::Target> Hb::available(ObjectRef* obj, const std::string& identifier) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
 #include "engine/core/text.h"
@@ -15,7 +16,7 @@ namespace {
 std::string setting_value_text(const HbSettingValue& v) {
   if (auto* s = std::get_if<std::string>(&v)) return *s;
   if (auto* b = std::get_if<bool>(&v)) return *b ? "true" : "false";
-  return hb_number_text(std::get<double>(v));
+  return format_number(std::get<double>(v));
 }
 
 std::optional<HbSettingValue> read_kind(const Settings& settings, const std::string& key, const std::string& kind) {
@@ -178,12 +179,6 @@ std::string hb_format_text(const std::string& format, const std::string& label, 
     i = j;
   }
   return out;
-}
-
-std::string hb_number_text(double v) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.14g", v);
-  return buf;
 }
 
 } // namespace vk

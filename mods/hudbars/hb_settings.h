@@ -62,7 +62,4 @@ HbPlacement hb_slot_placement(const HbSettings& s, int64_t slot);
 // conversion the value and the max (%d truncates, %.Nf rounds), %% is "%".
 std::string hb_format_text(const std::string& format, const std::string& label, double value, double max);
 
-// A number as the log lines write it: whole numbers without a fraction.
-std::string hb_number_text(double v);
-
 } // namespace vk

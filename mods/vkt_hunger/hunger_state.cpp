@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "engine/core/clock.h"
+#include "engine/core/format.h"
 #include "engine/modules/modules.h"
 #include "engine/players/player_manager.h"
 #include "engine/server/api.h"
@@ -48,7 +49,7 @@ bool VktHunger::set_hunger(ObjectRef* obj, double hunger, bool update_bars) {
   Player* p = as_player(obj);
   if (!active || !p) return false;
   hunger = std::clamp(hunger, 0.0, HUNGER_MAX);
-  p->set_meta(kHungerKey, hunger_number_text(hunger));
+  p->set_meta(kHungerKey, format_number(hunger));
   if (update_bars) {
     if (hb_) hb_->change_hudbar(p, "hunger", hunger);
     update_saturation_hud(p, std::nullopt, hunger);
@@ -60,7 +61,7 @@ bool VktHunger::set_saturation(ObjectRef* obj, double saturation, bool update_ba
   Player* p = as_player(obj);
   if (!active || !p) return false;
   saturation = std::clamp(saturation, 0.0, get_hunger(p));
-  p->set_meta(kSaturationKey, hunger_number_text(saturation));
+  p->set_meta(kSaturationKey, format_number(saturation));
   if (update_bar) update_saturation_hud(p, saturation, std::nullopt);
   return true;
 }
@@ -69,7 +70,7 @@ bool VktHunger::set_exhaustion(ObjectRef* obj, double exhaustion, bool update_ba
   Player* p = as_player(obj);
   if (!active || !p) return false;
   exhaustion = std::clamp(exhaustion, 0.0, EXHAUST_LVL);
-  p->set_meta(kExhaustionKey, hunger_number_text(exhaustion));
+  p->set_meta(kExhaustionKey, format_number(exhaustion));
   if (update_bar) update_exhaustion_hud(p, exhaustion);
   return true;
 }

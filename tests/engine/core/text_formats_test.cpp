@@ -47,6 +47,15 @@ TEST(NumberText, Formatting) {
   EXPECT_EQ(format_real(0.1), "0.1");
   EXPECT_EQ(format_real(3), "3");
   EXPECT_EQ(format_real(-2.5), "-2.5");
+  // Up to 14 significant digits, whole numbers without a point, no "-0".
+  EXPECT_EQ(format_number(20), "20");
+  EXPECT_EQ(format_number(2.4), "2.4");
+  EXPECT_EQ(format_number(-0.0), "0");
+  EXPECT_EQ(format_number(1.0 / 3), "0.33333333333333");
+  EXPECT_EQ(format_number(1e20), "1e+20");
+  // One decimal: the nearest value, exact halves to the even digit.
+  EXPECT_EQ(format_1f(0.75), "0.8");
+  EXPECT_EQ(format_1f(0.375), "0.4");
 }
 
 TEST(Translation, FillsNumberedPlaceholders) {

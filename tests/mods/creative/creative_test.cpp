@@ -213,7 +213,7 @@ TEST_F(CreativeWorld, TheHandDigsBaseBlocksInAboutASixthOfASecond) {
   EXPECT_EQ(hand->type, ItemType::none);
   EXPECT_EQ(hand->wield_image, "wieldhand.png");
   EXPECT_EQ(hand->wield_scale, (Vec3d{1, 1, 2.5}));
-  EXPECT_DOUBLE_EQ(hand->range, 10);
+  EXPECT_DOUBLE_EQ(hand->pointing_range(), 10);
   EXPECT_DOUBLE_EQ(hand->tool_capabilities->full_punch_interval, 0.5);
   EXPECT_EQ(hand->tool_capabilities->max_drop_level, 3);
   EXPECT_EQ(hand->tool_capabilities->damage_groups.at("fleshy"), 10);

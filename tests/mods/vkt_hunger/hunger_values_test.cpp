@@ -4,14 +4,6 @@
 
 using namespace vk;
 
-TEST(HungerValues, NumbersAsMetadataText) {
-  EXPECT_EQ(hunger_number_text(20), "20");
-  EXPECT_EQ(hunger_number_text(2.4), "2.4");
-  EXPECT_EQ(hunger_number_text(0), "0");
-  EXPECT_EQ(hunger_number_text(-0.0), "0");
-  EXPECT_EQ(hunger_number_text(1.0 / 3), "0.33333333333333");
-}
-
 TEST(HungerValues, UnreadableTextFallsBack) {
   struct Case {
     const char* text;
