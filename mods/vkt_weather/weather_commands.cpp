@@ -59,9 +59,10 @@ std::optional<WeatherParam> parse_weather_param(const std::string& param) {
 void register_weather_commands(Api& api, VktWeather& weather) {
   api.players().register_privilege("weather_manager", S("Gives ability to control weather"), false);
   api.chat().register_chatcommand(
-      "weather", {"(clear | rain | snow | thunder) [<duration>]", S("Changes the weather to the specified parameter."),
-                  {"weather_manager"},
-                  [&weather](const std::string&, const std::string& param) { return weather_command(weather, param); }});
+      "weather",
+      {"(clear | rain | snow | thunder) [<duration>]", S("Changes the weather to the specified parameter."),
+       {"weather_manager"},
+       [&weather](const std::string&, const std::string& param) { return weather_command(weather, param); }});
   api.chat().register_chatcommand(
       "toggledownfall",
       {"", S("Toggles between clear weather and weather with downfall (randomly rain, thunderstorm or snow)"),

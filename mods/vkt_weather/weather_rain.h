@@ -2,6 +2,7 @@
 // Rain of vkt_weather: raindrops in front of each player, seen by that
 // player alone, and a looped rain sound decided at most every 5 game seconds.
 // Thunder uses the same drops with a larger count.
+#include <cstdint>
 #include <string>
 
 namespace vk {

@@ -39,7 +39,8 @@ TEST(ProgramWeather, CommandsSkiesAndRestart) {
                                       "chat op /weather hail\n"  // 17
                                       "chat op /weather rain 1000\n"
                                       "step 16\nweather\nquit\n";
-  std::ofstream(dir.file("b.txt")) << "weather\nstorage vkt_weather\nemerge -8,96,-8 8,112,8\njoin op\nstep 1\nweather\n";
+  std::ofstream(dir.file("b.txt")) << "weather\nstorage vkt_weather\n"
+                                      "emerge -8,96,-8 8,112,8\njoin op\nstep 1\nweather\n";
   auto a = test::run_voxelkit({"--world", dir.file("w"), "--script", dir.file("a.txt"), "--keep-going"});
   ASSERT_EQ(a.status, 0) << a.out << a.err;
   auto answers = a.out_lines();

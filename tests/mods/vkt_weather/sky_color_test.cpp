@@ -112,6 +112,7 @@ TEST_F(SkyColors, LightningLightsTheOverworldFully) {
   at_time(0.0);
   ts.step(0.1); // first thunder step: a strike at once
   EXPECT_EQ(sky().current_layer_name(), "lightning");
+  EXPECT_FALSE(sky().transition_in_progress); // thunder went onto an empty stack, the flash is instant
   sky().update_sky_color();
   EXPECT_EQ(player("ann").sky().base_color, "#ffffff");
   EXPECT_EQ(light("ann"), 1.0);
