@@ -3,6 +3,8 @@
 #include <set>
 #include <stdexcept>
 
+#include "mods/bones/bones.h"
+#include "mods/bright_night/bright_night.h"
 #include "mods/crafting/crafting.h"
 #include "mods/creative/creative.h"
 #include "mods/doc/doc.h"
@@ -11,6 +13,8 @@
 #include "mods/stairs/stairs.h"
 #include "mods/hudbars/hudbars.h"
 #include "mods/inventory_plus/inventory_plus.h"
+#include "mods/map/map.h"
+#include "mods/sethome/sethome.h"
 #include "mods/vkt_autogroup/vkt_autogroup.h"
 #include "mods/vkt_core/vkt_core.h"
 #include "mods/vkt_init/vkt_init.h"
@@ -21,6 +25,7 @@
 #include "mods/vkt_hunger/vkt_hunger.h"
 #include "mods/vkt_util/vkt_util.h"
 #include "mods/vkt_worlds/vkt_worlds.h"
+#include "mods/walkover/walkover.h"
 
 namespace vk {
 
@@ -44,6 +49,11 @@ const std::vector<ModuleDef>& all_modules() {
       {"vkt_monster_eggs", load_vkt_monster_eggs},
       {"hudbars", load_hudbars},
       {"vkt_hunger", load_vkt_hunger},
+      {"bones", load_bones},
+      {"sethome", load_sethome},
+      {"bright_night", load_bright_night},
+      {"map", load_map},
+      {"walkover", load_walkover},
       // Keep last: its one pass only sees the nodes registered before it.
       {"vkt_autogroup", load_vkt_autogroup},
   };
@@ -62,7 +72,7 @@ const std::vector<LoadOrderRule>& load_order_rules() {
     before("player_api", {"default"});
     before("default", {"beds", "bones", "crafting", "doors", "farming", "fire", "fireflies", "flowers",
                        "rangedweapons", "stairs", "tnt", "vessels", "walls", "wool", "xpanes", "mobs_qd",
-                       "butterflies", "spawn"});
+                       "butterflies", "spawn", "sethome"});
     before("stairs", {"farming"});
     // Among equal craft entries the first registered wins: the base recipe,
     // cooking and fuel tables come before the extended family's.
