@@ -63,9 +63,9 @@ TEST_F(Homes, SetAndGoBackThroughTheCommands) {
   EXPECT_EQ(ann->pos(), (Vec3d{1.5, 2, -3.25}));
 
   // Without the privilege neither command runs.
-  join("bob", {}, false);
+  PlayerPtr bob = join("bob", {}, false);
   EXPECT_FALSE(run("bob", "sethome").ok);
-  EXPECT_FALSE(ann->attributes().count("bob"));
+  EXPECT_FALSE(bob->attributes().count("sethome:home"));
   EXPECT_FALSE(run("bob", "home").ok);
 }
 
