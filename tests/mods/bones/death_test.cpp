@@ -193,3 +193,32 @@ TEST_F(BonesWorld, WhatCannotBeDroppedStaysInTheLists) {
 }
 
 } // namespace
+
+namespace {
+
+// Through the console with every module loaded: the bones keep what the dead
+// player carried, and the owner punches everything back after respawning.
+TEST(BonesGame, DieRespawnAndPunchTheBonesBack) {
+  test::TestServer ts(test::TestServerOptions{.settings = {{"mg_name", "singlenode"}}});
+  ASSERT_EQ(ts.cmd("emerge 0,0,0 15,15,15")["ok"], true);
+  ASSERT_EQ(ts.cmd("setnode 4,3,4 default:stone")["ok"], true);
+  ASSERT_EQ(ts.cmd("join sam")["ok"], true);
+  ASSERT_EQ(ts.cmd("pos sam 4,4,4")["ok"], true);
+  ASSERT_EQ(ts.cmd("setstack sam main 1 default:cobble 20")["ok"], true);
+  ASSERT_EQ(ts.cmd("setstack sam craft 5 default:dirt 3")["ok"], true);
+  ASSERT_EQ(ts.cmd("die sam")["ok"], true);
+  Json bones = ts.cmd("meta 4,4,4");
+  EXPECT_EQ(bones["fields"]["owner"], "sam");
+  EXPECT_EQ(bones["inventory"]["main"][0], "default:cobble 20");
+  EXPECT_EQ(bones["inventory"]["main"][1], "default:dirt 3");
+  ASSERT_EQ(ts.cmd("respawn sam")["ok"], true);
+  ASSERT_EQ(ts.cmd("pos sam 4,4,6")["ok"], true);
+  ASSERT_EQ(ts.cmd("punch sam 4,4,4")["ok"], true);
+  EXPECT_EQ(ts.cmd("node 4,4,4")["name"], "air");
+  Json main = ts.cmd("inv sam main")["lists"]["main"]["items"];
+  EXPECT_EQ(main[0], "default:cobble 20");
+  EXPECT_EQ(main[1], "default:dirt 3");
+  EXPECT_EQ(main[2], "bones:bones");
+}
+
+} // namespace
