@@ -4,11 +4,11 @@
 
 #include "engine/content/inventory_ops.h"
 #include "engine/content/registry.h"
+#include "engine/core/random.h"
 #include "engine/map/node_meta.h"
 #include "engine/map/world.h"
 #include "engine/objects/item_entity.h"
 #include "engine/players/player.h"
-#include "engine/players/player_manager.h"
 #include "engine/server/api.h"
 #include "mods/bones/bones_rules.h"
 #include "mods/default/default_table.h"

@@ -3,7 +3,6 @@
 #include <string_view>
 
 #include "engine/core/format.h"
-#include "engine/core/text.h"
 #include "engine/players/player_store.h"
 
 namespace vk {
