@@ -59,8 +59,10 @@ private:
     if (tell_position_) api_.chat().send_player(name_, name_ + " died at " + at_text_ + chat_tail);
   }
 
+  // Calls fn with each stack of the dead player's lists; a true answer (the
+  // stack went somewhere) clears its slot.
   template <class Fn>
-  void for_each_stack(Fn&& fn) {
+  void move_each_stack(Fn&& fn) {
     for (const std::string& list_name : table_.player_inventory_lists) {
       InventoryList* list = player_.inventory().list(list_name);
       if (!list) continue;
@@ -71,10 +73,10 @@ private:
     }
   }
 
-  bool lists_empty() {
-    bool empty = true;
-    for_each_stack([&empty](const ItemStack&) { return empty = false; });
-    return empty;
+  bool lists_empty() const {
+    for (const std::string& list_name : table_.player_inventory_lists)
+      if (const InventoryList* list = player_.inventory().list(list_name); list && !list->is_empty()) return false;
+    return true;
   }
 
   // Whether the bones may replace the node at pos. Unloaded space cannot
@@ -99,7 +101,7 @@ private:
 
   void drop_everything() {
     const Vec3d spot = to_real(at_);
-    for_each_stack([&](const ItemStack& stack) { return drop_scattered(api_, spot, stack); });
+    move_each_stack([&](const ItemStack& stack) { return drop_scattered(api_, spot, stack); });
     drop_scattered(api_, spot, ItemStack(kBonesNode));
     report(". Inventory dropped", ", and dropped their inventory.");
   }
@@ -113,7 +115,7 @@ private:
 
     InventoryList& bones = meta->inventory().set_size("main", kBonesSlots);
     const Vec3d spot = to_real(cell);
-    for_each_stack([&](const ItemStack& stack) {
+    move_each_stack([&](const ItemStack& stack) {
       if (room_for_item(bones, stack, api_.items())) {
         add_item(bones, stack, api_.items());
         return true;
