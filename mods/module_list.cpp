@@ -3,6 +3,8 @@
 #include <set>
 #include <stdexcept>
 
+#include "mods/bones/bones.h"
+#include "mods/bright_night/bright_night.h"
 #include "mods/crafting/crafting.h"
 #include "mods/creative/creative.h"
 #include "mods/doc/doc.h"
@@ -13,6 +15,8 @@
 #include "mods/hudbars/hudbars.h"
 #include "mods/inventory_plus/inventory_plus.h"
 #include "mods/lightning/lightning.h"
+#include "mods/map/map.h"
+#include "mods/sethome/sethome.h"
 #include "mods/vkt_autogroup/vkt_autogroup.h"
 #include "mods/vkt_core/vkt_core.h"
 #include "mods/vkt_init/vkt_init.h"
@@ -24,6 +28,7 @@
 #include "mods/vkt_util/vkt_util.h"
 #include "mods/vkt_weather/vkt_weather.h"
 #include "mods/vkt_worlds/vkt_worlds.h"
+#include "mods/walkover/walkover.h"
 
 namespace vk {
 
@@ -50,6 +55,11 @@ const std::vector<ModuleDef>& all_modules() {
       {"vkt_hunger", load_vkt_hunger},
       {"lightning", load_lightning},
       {"vkt_weather", load_vkt_weather},
+      {"bones", load_bones},
+      {"sethome", load_sethome},
+      {"bright_night", load_bright_night},
+      {"map", load_map},
+      {"walkover", load_walkover},
       // Keep last: its one pass only sees the nodes registered before it.
       {"vkt_autogroup", load_vkt_autogroup},
   };
@@ -68,7 +78,7 @@ const std::vector<LoadOrderRule>& load_order_rules() {
     before("player_api", {"default"});
     before("default", {"beds", "bones", "crafting", "doors", "farming", "fire", "fireflies", "flowers",
                        "rangedweapons", "stairs", "tnt", "vessels", "walls", "wool", "xpanes", "mobs_qd",
-                       "butterflies", "spawn"});
+                       "butterflies", "spawn", "sethome"});
     before("stairs", {"farming"});
     // Among equal craft entries the first registered wins: the base recipe,
     // cooking and fuel tables come before the extended family's.
@@ -80,6 +90,7 @@ const std::vector<LoadOrderRule>& load_order_rules() {
     before("hudbars", {"vkt_hunger"});
     before("vkt_worlds", {"vkt_weather"});
     before("lightning", {"vkt_weather"}); // thunder exists only with it
+    before("vkt_weather", {"bright_night"}); // fills the weather's night light
     before("vkt_mobs", {"mobs_qd"});
     before("doc", {"doc_items", "vkt_core", "vkt_end", "vkt_nether", "vkt_ocean", "vkt_mobitems", "vkt_torches"});
     before("doc_items", {"vkt_core", "vkt_end", "vkt_nether", "vkt_ocean", "vkt_mobitems"});

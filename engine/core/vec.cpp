@@ -23,6 +23,8 @@ std::optional<Vec3d> parse_vec(std::string_view text) {
   std::string_view t = trim(text);
   if (t.size() >= 2 && t.front() == '(' && t.back() == ')') t = t.substr(1, t.size() - 2);
   auto parts = split(t, ',');
+  // Older files write the three numbers apart by blanks: "1.5 -2 3".
+  if (parts.size() == 1) parts = split_words(t);
   if (parts.size() != 3) return std::nullopt;
   Vec3d v;
   double* out[3] = {&v.x, &v.y, &v.z};

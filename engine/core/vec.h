@@ -49,6 +49,7 @@ std::string pos_to_string(const Pos& p);
 std::string pos_to_string(const Vec3d& v);
 // Accepts "(x,y,z)", "x,y,z" and blanks around the numbers.
 std::optional<Pos> parse_pos(std::string_view text);
+// As parse_pos, with real numbers; also accepts "x y z" (numbers apart by blanks).
 std::optional<Vec3d> parse_vec(std::string_view text);
 
 // A 48-bit position hash: 16 bits per axis after an offset of 0x8000, so

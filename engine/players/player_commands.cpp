@@ -186,6 +186,15 @@ void register_player_commands(Engine& e) {
     if (a.has(2)) p.set_meta(key, a.rest(2));
     return Json{{"value", p.get_meta(key)}};
   });
+  c.add("pattr", "NAME [KEY [VALUE]]", [&e](const CommandArgs& a) {
+    Player& p = connected_player(e, a);
+    auto& attributes = p.attributes();
+    if (!a.has(1)) return Json{{"fields", attributes}};
+    const std::string& key = a.word(1, "KEY");
+    if (a.has(2)) attributes[key] = a.rest(2);
+    auto it = attributes.find(key);
+    return Json{{"value", it == attributes.end() ? Json() : Json(it->second)}};
+  });
   c.add("form", "NAME", [&e](const CommandArgs& a) {
     Player& p = connected_player(e, a);
     const ShownForm& f = p.shown_form();

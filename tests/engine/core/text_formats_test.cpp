@@ -19,6 +19,11 @@ TEST(PositionText, PrintsAndParses) {
   for (const auto& c : cases) EXPECT_EQ(parse_pos(c.text), c.want) << c.text;
   EXPECT_EQ(parse_vec("0.5,-1,2e1"), (Vec3d{0.5, -1, 20}));
   EXPECT_FALSE(parse_vec("nan,0,0"));
+  EXPECT_EQ(parse_vec("1.5 -2\t3"), (Vec3d{1.5, -2, 3}));
+  EXPECT_EQ(parse_vec(" (4 5 6) "), (Vec3d{4, 5, 6}));
+  EXPECT_FALSE(parse_vec("1 2"));
+  EXPECT_FALSE(parse_vec("1 2 3 4"));
+  EXPECT_FALSE(parse_vec("1 2,3"));
 }
 
 TEST(PositionHash, DistinctAndReversibleAtWorldLimits) {

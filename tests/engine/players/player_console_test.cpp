@@ -33,6 +33,11 @@ TEST_F(PlayerConsole, AnswersInTheDocumentedShapes) {
   EXPECT_EQ(s.cmd("privs alice +fly -shout")["privs"], Json::array({"fly", "interact"}));
   EXPECT_EQ(s.cmd("pmeta alice k some value")["value"], "some value");
   EXPECT_EQ(s.cmd("pmeta alice")["fields"]["k"], "some value");
+  EXPECT_EQ(s.cmd("pattr alice mod:home")["value"], Json());
+  EXPECT_EQ(s.cmd("pattr alice mod:home (1,2.5,-3)")["value"], "(1,2.5,-3)");
+  EXPECT_EQ(s.cmd("pattr alice")["fields"], (Json{{"mod:home", "(1,2.5,-3)"}}));
+  EXPECT_EQ(s.engine().players.get("alice")->attributes().at("mod:home"), "(1,2.5,-3)");
+  EXPECT_FALSE(s.cmd("pmeta alice")["fields"].contains("mod:home"));
   EXPECT_EQ(s.cmd("hp alice 7")["hp"], 7);
   EXPECT_EQ(s.cmd("die alice")["hp"], 0);
   EXPECT_EQ(s.cmd("respawn alice")["hp"], 20);
@@ -65,7 +70,7 @@ TEST_F(PlayerConsole, ForgedInputIsRefusedAndChangesNothing) {
       "hp alice 21",             "hp alice -1",                 "respawn alice",
       "fields alice test:f a=%zz", "fields alice test:f =1",    "fields alice test:f a=1 a=2",
       "fields alice test:other a=1", "fields alice nodemeta:100,0,0 a=1", "chat alice /grant alice all",
-      "chat alice /nosuch",      "pmeta ghost",
+      "chat alice /nosuch",      "pmeta ghost",                 "pattr ghost",
   };
   Json before = s.cmd("inv alice");
   Json privs_before = s.cmd("privs alice")["privs"];
