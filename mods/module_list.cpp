@@ -3,6 +3,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "mods/beds/beds.h"
 #include "mods/crafting/crafting.h"
 #include "mods/creative/creative.h"
 #include "mods/doc/doc.h"
@@ -12,6 +13,7 @@
 #include "mods/hudbars/hudbars.h"
 #include "mods/inventory_plus/inventory_plus.h"
 #include "mods/player_api/player_api.h"
+#include "mods/screwdriver/screwdriver.h"
 #include "mods/vkt_autogroup/vkt_autogroup.h"
 #include "mods/vkt_core/vkt_core.h"
 #include "mods/vkt_init/vkt_init.h"
@@ -45,6 +47,8 @@ const std::vector<ModuleDef>& all_modules() {
       {"doc", load_doc},
       {"doc_items", load_doc_items},
       {"stairs", load_stairs},
+      {"screwdriver", load_screwdriver},
+      {"beds", load_beds},
       {"vkt_util", load_vkt_util},
       {"vkt_core", load_vkt_core},
       {"vkt_torches", load_vkt_torches},
