@@ -14,6 +14,7 @@
 #include "mods/inventory_plus/inventory_plus.h"
 #include "mods/player_api/player_api.h"
 #include "mods/screwdriver/screwdriver.h"
+#include "mods/spawn/spawn.h"
 #include "mods/vkt_autogroup/vkt_autogroup.h"
 #include "mods/vkt_core/vkt_core.h"
 #include "mods/vkt_init/vkt_init.h"
@@ -49,6 +50,8 @@ const std::vector<ModuleDef>& all_modules() {
       {"stairs", load_stairs},
       {"screwdriver", load_screwdriver},
       {"beds", load_beds},
+      // After default: it looks up the biomes of the base map generator tables.
+      {"spawn", load_spawn},
       {"vkt_util", load_vkt_util},
       {"vkt_core", load_vkt_core},
       {"vkt_torches", load_vkt_torches},
