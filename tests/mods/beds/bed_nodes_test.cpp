@@ -130,6 +130,19 @@ TEST_F(BedWorld, TheScrewdriverTurnsTheWholeBed) {
   EXPECT_EQ(node("0,0,1"), "default:stone");
 }
 
+TEST_F(BedWorld, TheScrewdriverTurnsAPlainFacingNodeOutsideProtection) {
+  join_with_bed("alice", "screwdriver:screwdriver");
+  s->cmd("setnode 0,0,2 default:furnace 3");
+  s->cmd("use alice 0,0,2 +y");
+  EXPECT_EQ(param2("0,0,2"), 0) << "a quarter on from facing 3";
+  s->cmd("protect 0,0,2 0,0,2");
+  s->events.clear();
+  s->cmd("use alice 0,0,2 +y");
+  EXPECT_EQ(param2("0,0,2"), 0);
+  ASSERT_FALSE(s->events.empty());
+  EXPECT_EQ(s->events.back()["event"], "protection_violation");
+}
+
 TEST_F(BedWorld, RotatingRefusesWhatIsNotAnUprightWholeBed) {
   join_with_bed("alice");
   place_bed("alice");
