@@ -5,6 +5,7 @@
 
 #include "mods/bones/bones.h"
 #include "mods/bright_night/bright_night.h"
+#include "mods/beds/beds.h"
 #include "mods/crafting/crafting.h"
 #include "mods/creative/creative.h"
 #include "mods/doc/doc.h"
@@ -17,11 +18,16 @@
 #include "mods/lightning/lightning.h"
 #include "mods/map/map.h"
 #include "mods/sethome/sethome.h"
+#include "mods/player_api/player_api.h"
+#include "mods/screwdriver/screwdriver.h"
+#include "mods/spawn/spawn.h"
 #include "mods/vkt_autogroup/vkt_autogroup.h"
 #include "mods/vkt_core/vkt_core.h"
 #include "mods/vkt_init/vkt_init.h"
 #include "mods/vkt_monster_eggs/vkt_monster_eggs.h"
 #include "mods/vkt_ocean/vkt_ocean.h"
+#include "mods/vkt_player/vkt_player.h"
+#include "mods/vkt_skins/vkt_skins.h"
 #include "mods/vkt_sounds/vkt_sounds.h"
 #include "mods/vkt_torches/vkt_torches.h"
 #include "mods/vkt_hunger/vkt_hunger.h"
@@ -37,15 +43,24 @@ const std::vector<ModuleDef>& all_modules() {
       {"vkt_init", load_vkt_init},
       {"vkt_worlds", load_vkt_worlds},
       {"vkt_sounds", load_vkt_sounds},
+      // Before default, which takes its attachment map and animation function.
+      {"player_api", load_player_api},
       {"default", load_default},
       // Before doc: its join callback runs first, so help sees the resized main list.
       {"crafting", load_crafting},
       {"tabdeck", load_tabdeck},
       {"creative", load_creative},
       {"inventory_plus", load_inventory_plus},
+      // After crafting: the skin's join rebuilds the inventory form set up there.
+      {"vkt_player", load_vkt_player},
+      {"vkt_skins", load_vkt_skins},
       {"doc", load_doc},
       {"doc_items", load_doc_items},
       {"stairs", load_stairs},
+      {"screwdriver", load_screwdriver},
+      {"beds", load_beds},
+      // After default: it looks up the biomes of the base map generator tables.
+      {"spawn", load_spawn},
       {"vkt_util", load_vkt_util},
       {"vkt_core", load_vkt_core},
       {"vkt_torches", load_vkt_torches},
@@ -75,7 +90,7 @@ const std::vector<LoadOrderRule>& load_order_rules() {
       for (const char* t : then) r.push_back({first, t});
     };
     before("vkt_init", {"default", "vkt_core", "vkt_worlds", "vkt_autogroup", "vkt_sounds", "vkt_util"});
-    before("player_api", {"default"});
+    before("player_api", {"default", "vkt_player"});
     before("default", {"beds", "bones", "crafting", "doors", "farming", "fire", "fireflies", "flowers",
                        "rangedweapons", "stairs", "tnt", "vessels", "walls", "wool", "xpanes", "mobs_qd",
                        "butterflies", "spawn", "sethome"});
@@ -86,7 +101,7 @@ const std::vector<LoadOrderRule>& load_order_rules() {
     before("stairs", {"vkt_core"});
     before("tabdeck", {"creative"});
     before("default", {"creative"}); // its hand replaces the survival hand
-    before("crafting", {"vkt_skins", "doc"});
+    before("crafting", {"vkt_skins", "vkt_player", "doc"});
     before("hudbars", {"vkt_hunger"});
     before("vkt_worlds", {"vkt_weather"});
     before("lightning", {"vkt_weather"}); // thunder exists only with it

@@ -41,6 +41,10 @@ bool write_file_atomic(const std::string& path, const std::string& content) {
   return true;
 }
 
+bool rename_file(const std::string& from, const std::string& to) {
+  return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
 bool file_exists(const std::string& path) {
   std::error_code ec;
   return std::filesystem::exists(path, ec);

@@ -189,7 +189,10 @@ public:
   using ProtectionHandler = std::function<bool(const Pos&, const std::string& player)>;
   void set_protection_handler(ProtectionHandler h) { protection_ = std::move(h); }
   bool is_protected(const Pos& p, const std::string& player) const { return protection_ && protection_(p, player); }
-  void set_protection_reporter(std::function<void(const Pos&, const std::string&)> r) { violation_ = std::move(r); }
+  using ViolationReporter = std::function<void(const Pos&, const std::string&)>;
+  void set_protection_reporter(ViolationReporter r) { violation_ = std::move(r); }
+  // The reporter in place (by default one that logs the violation).
+  const ViolationReporter& protection_reporter() const { return violation_; }
   void record_protection_violation(const Pos& p, const std::string& player);
 
   NodeMatcher matcher(const std::vector<std::string>& names) const { return NodeMatcher(items_, names); }

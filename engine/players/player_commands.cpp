@@ -5,6 +5,7 @@
 #include "engine/core/text.h"
 #include "engine/forms/percent_decode.h"
 #include "engine/content/inventory_ops.h"
+#include "engine/players/player_state.h"
 #include "engine/server/engine.h"
 
 namespace vk {
@@ -179,6 +180,7 @@ void register_player_commands(Engine& e) {
     }
     return Json{{"hp", p.hp()}, {"breath", p.breath()}};
   });
+  c.add("player", "NAME", [&e](const CommandArgs& a) { return player_state_json(connected_player(e, a)); });
   c.add("pmeta", "NAME [KEY [VALUE]]", [&e](const CommandArgs& a) {
     Player& p = connected_player(e, a);
     if (!a.has(1)) return Json{{"fields", p.meta()}};

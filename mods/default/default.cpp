@@ -22,6 +22,7 @@
 #include "mods/default/tools.h"
 #include "mods/default/trees.h"
 #include "mods/default/world_rules.h"
+#include "mods/player_api/player_api_table.h"
 
 namespace vk {
 
@@ -65,6 +66,12 @@ void load_default(Api& api) {
   auto table = std::make_shared<DefaultTable>(api);
   api.modules().set_table("default", table);
   register_form_prefix(api);
+  if (PlayerApi* model = find_player_api(api)) {
+    table->player_attached = &model->player_attached;
+    table->player_set_animation = [model](Player& p, const std::string& name, std::optional<double> speed) {
+      model->set_animation(p, name, speed);
+    };
+  }
   table->gui_survival_form = make_survival_form();
   register_world_rules(*table);
 

@@ -3,6 +3,7 @@
 // and helpers. Every file of the module adds to it while the module loads;
 // other base-family modules read it afterwards.
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@ namespace vk {
 
 class Api;
 class ObjectRef;
+class Player;
 struct LeafDecayDef;
 struct ChestTable;
 struct ChestDef;
@@ -87,6 +89,11 @@ struct DefaultTable {
   // chests and the idle furnace keep their own builders above.
   std::string furnace_inactive_formspec, chest_formspec;
   std::function<std::string(Pos)> get_locked_chest_formspec; // grows the chest first
+
+  // ---- the player model's attachment map and animation function, the very
+  // ones of `player_api` when that module is present (null and empty otherwise)
+  std::map<std::string, bool>* player_attached = nullptr;
+  std::function<void(Player&, const std::string& animation, std::optional<double> speed)> player_set_animation;
 
   // ---- legacy names, kept for callers written against older versions (legacy.cpp)
   std::string gui_suvival_form;              // the survival form under its old misspelt name

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/core/text.h"
+#include "engine/forms/text_list_event.h"
 #include "engine/modules/modules.h"
 #include "engine/server/api.h"
 #include "mods/doc/doc.h"
@@ -18,21 +19,6 @@ using Fields = std::map<std::string, std::string>;
 const std::string* field(const Fields& fields, const std::string& name) {
   auto it = fields.find(name);
   return it == fields.end() ? nullptr : &it->second;
-}
-
-// A text list event: "CHG:<row>" or "DCL:<row>", rows 1-based.
-struct ListEvent {
-  bool double_click;
-  int row;
-};
-
-std::optional<ListEvent> parse_list_event(const std::string& value) {
-  if (value.size() < 5 || value[3] != ':') return std::nullopt;
-  std::string kind = value.substr(0, 3);
-  if (kind != "CHG" && kind != "DCL") return std::nullopt;
-  auto row = parse_int(std::string_view(value).substr(4));
-  if (!row || *row < 1 || *row > 1'000'000) return std::nullopt;
-  return ListEvent{kind == "DCL", int(*row)};
 }
 
 constexpr std::string_view kCategoryButton = "doc_button_category_";
@@ -89,7 +75,7 @@ void Doc::process_main(const std::string& player, DocPlayer& state, const Fields
     break;
   }
   if (const std::string* list = field(fields, "doc_mainlist")) {
-    auto event = parse_list_event(*list);
+    auto event = parse_text_list_event(*list);
     auto ids = shown_category_ids();
     if (event && event->row <= int(ids.size())) {
       const std::string& id = ids[size_t(event->row - 1)];
@@ -128,7 +114,7 @@ void Doc::process_category(const std::string& player, DocPlayer& state, const Fi
   }
   if (field(fields, "doc_button_goto_main")) show_form(player, "doc:main", formspec_core(1) + formspec_main(player));
   if (const std::string* list = field(fields, "doc_catlist")) {
-    auto event = parse_list_event(*list);
+    auto event = parse_text_list_event(*list);
     auto entry = event && state.category ? row_entry(event->row) : std::nullopt;
     if (!entry) return;
     if (!event->double_click) {

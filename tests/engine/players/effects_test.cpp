@@ -70,7 +70,8 @@ TEST(Effects, ObjectSoundsFollowTheObjectAndStopWithIt) {
 }
 
 TEST(Effects, ParticlesAndSpawners) {
-  TestServer s;
+  // No game modules: the player stays at the origin, beside the particle.
+  TestServer s{{.modules = std::vector<std::string>{}}};
   auto& e = s.engine();
   e.players.join("alice");
   ParticleDef d;

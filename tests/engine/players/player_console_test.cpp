@@ -71,6 +71,7 @@ TEST_F(PlayerConsole, ForgedInputIsRefusedAndChangesNothing) {
       "fields alice test:f a=%zz", "fields alice test:f =1",    "fields alice test:f a=1 a=2",
       "fields alice test:other a=1", "fields alice nodemeta:100,0,0 a=1", "chat alice /grant alice all",
       "chat alice /nosuch",      "pmeta ghost",                 "pattr ghost",
+      "player ghost",
   };
   Json before = s.cmd("inv alice");
   Json privs_before = s.cmd("privs alice")["privs"];
@@ -84,6 +85,29 @@ TEST_F(PlayerConsole, ForgedInputIsRefusedAndChangesNothing) {
   EXPECT_EQ(s.cmd("hp alice")["hp"], 20);
   EXPECT_EQ(s.cmd("pos alice")["pos"], Json::array({0, 0, 0}));
   EXPECT_EQ(s.engine().players.connected().size(), 1u);
+}
+
+TEST_F(PlayerConsole, PlayerAnswersTheBodyAndView) {
+  Player& p = *s.engine().players.get("alice");
+  p.set_eye_offset({0, -13, 0}, {0, 0, 0});
+  p.set_hotbar_image("bar.png");
+  p.set_look(1.25, 0);
+  ObjectAnimation a;
+  a.frame_start = 162, a.frame_end = 166, a.speed = 0;
+  p.set_animation(a);
+  auto answer = s.cmd("player alice");
+  EXPECT_EQ(answer["properties"]["visual"], "upright_sprite");
+  EXPECT_EQ(answer["properties"]["eye_height"], 1.625);
+  EXPECT_EQ(answer["animation"]["frames"], Json::array({162, 166}));
+  EXPECT_EQ(answer["animation"]["speed"], 0);
+  EXPECT_EQ(answer["animation"]["loop"], true);
+  EXPECT_EQ(answer["eye_offset"]["first"], Json::array({0, -13, 0}));
+  EXPECT_EQ(answer["physics"]["speed"], 1);
+  EXPECT_EQ(answer["hud_flags"]["wielditem"], true);
+  EXPECT_EQ(answer["hotbar"]["image"], "bar.png");
+  EXPECT_EQ(answer["light_override"], nullptr);
+  EXPECT_EQ(answer["yaw"], 1.25);
+  EXPECT_TRUE(answer.contains("local_animation"));
 }
 
 } // namespace

@@ -61,10 +61,11 @@ TEST(PlayerEvents, LeftPlayerHandleIgnoresChanges) {
   auto p = pm.join("alice");
   uint64_t id = p->id();
   EXPECT_EQ(s.engine().objects.get(id), p);
+  const Vec3d at_leave = p->pos();
   pm.leave("alice");
   EXPECT_EQ(s.engine().objects.get(id), nullptr);
   p->set_pos({5, 5, 5});
-  EXPECT_EQ(p->pos(), Vec3d(0, 0, 0));
+  EXPECT_EQ(p->pos(), at_leave);
   EXPECT_EQ(pm.set_hp(*p, 3), 0);
 }
 

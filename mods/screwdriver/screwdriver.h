@@ -1,0 +1,12 @@
+#pragma once
+// Stand-in for the rotation tool: using "screwdriver:screwdriver" on a node
+// turns its facing a quarter to the right, through the node's own rotate
+// operation when it has one.
+
+namespace vk {
+
+class Api;
+
+void load_screwdriver(Api& api);
+
+} // namespace vk
