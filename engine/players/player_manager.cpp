@@ -28,8 +28,8 @@ Vec3d PlayerManager::spawn_point() const {
   if (auto text = settings_.get("static_spawnpoint")) {
     auto v = parse_vec(*text);
     if (v && inside_world(*v)) return *v;
-    log_.error("Setting static_spawnpoint \"" + *text + "\" is not a position inside the world (each coordinate within " +
-               std::to_string(MAP_LIMIT) + "); players spawn at the origin");
+    log_.error("Setting static_spawnpoint \"" + *text + "\" is not a position inside the world (each coordinate " +
+               "within " + std::to_string(MAP_LIMIT) + "); players spawn at the origin");
   }
   return {0, 0, 0};
 }
@@ -85,7 +85,8 @@ PlayerPtr PlayerManager::join(const std::string& name, std::string* error, bool*
   if (record) {
     apply_player_data(*player, *record);
     if (!inside_world(player->pos())) {
-      log_.error("Stored position of player " + name + " lies outside the world; the player is placed at the spawn point");
+      log_.error("Stored position of player " + name +
+                 " lies outside the world; the player is placed at the spawn point");
       player->set_pos(spawn_point());
     }
   } else {
