@@ -152,7 +152,13 @@ int run_program(const std::vector<std::string>& args) {
   engine->log.action("Server ready: world " + o.world_dir + ", " + std::to_string(all_modules().size()) +
                      " modules, seed " + engine->settings.get_string("seed", "?"));
   int status = o.script.empty() ? run_interactive(*engine, o) : run_script(*engine, o);
-  engine->shutdown();
+  SaveResult last = engine->shutdown();
+  if (!last.ok()) {
+    // The operator must learn that what was played since the last good round is not on disk.
+    std::fprintf(stderr, "voxelkit: the last save failed: %s\n", last.message().c_str());
+    engine->log.error("Server stopped without saving everything");
+    return status == 0 ? 1 : status;
+  }
   engine->log.action("Server stopped");
   return status;
 }

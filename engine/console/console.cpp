@@ -66,7 +66,10 @@ void Console::add(const std::string& name, const std::string& usage, Handler han
 }
 
 std::optional<Json> Console::execute(std::string_view line) {
-  std::string_view t = trim(line);
+  // Bytes that are not UTF-8 are replaced where they enter, so that no name,
+  // text or answer made from the line fails to encode later.
+  const std::string cleaned = clean_utf8(line);
+  std::string_view t = trim(cleaned);
   if (t.empty() || t.front() == '#') return std::nullopt;
   CommandArgs args(t);
   auto it = commands_.find(args.command());

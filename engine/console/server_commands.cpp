@@ -52,7 +52,8 @@ void register_server_commands(Engine& e) {
     return Json{{"gametime", e.clock.game_time()}};
   });
   e.console.add("save", "", [&e](const CommandArgs&) {
-    e.save();
+    SaveResult result = e.save();
+    if (!result.ok()) return error_answer("save failed, kept in memory for the next round: " + result.message());
     return Json::object();
   });
   e.console.add("quit", "", [&e](const CommandArgs&) {

@@ -82,8 +82,10 @@ std::string ItemStack::to_string() const {
   bool has_meta = !meta_.empty(), has_data = !legacy_data_.empty();
   if (count_ != 1 || wear_ != 0 || has_meta || has_data) out += " " + std::to_string(count_);
   if (wear_ != 0 || has_meta || has_data) out += " " + std::to_string(wear_);
-  if (has_meta) out += " " + Json(meta_).dump();
-  if (has_data) out += " " + Json(legacy_data_).dump();
+  // Metadata that is not UTF-8 (a book title typed as raw bytes) is written
+  // with U+FFFD in place of the bad bytes rather than failing the save.
+  if (has_meta) out += " " + serialize_table(Json(meta_));
+  if (has_data) out += " " + serialize_table(Json(legacy_data_));
   return out;
 }
 

@@ -74,4 +74,42 @@ std::optional<bool> parse_bool(std::string_view s) {
   return std::nullopt;
 }
 
+namespace {
+
+// The length of the well-formed UTF-8 sequence at the start of `s`, 0 when
+// it is not one (overlong forms, surrogates and values past U+10FFFF are not).
+size_t utf8_sequence_length(std::string_view s) {
+  auto byte = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+  unsigned char b = byte(0);
+  if (b < 0x80) return 1;
+  size_t n = b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
+  if (n == 0 || s.size() < n) return 0;
+  for (size_t i = 1; i < n; ++i)
+    if ((byte(i) & 0xC0) != 0x80) return 0;
+  unsigned char second = byte(1);
+  if (b == 0xE0 && second < 0xA0) return 0; // overlong
+  if (b == 0xED && second > 0x9F) return 0; // surrogate
+  if (b == 0xF0 && second < 0x90) return 0; // overlong
+  if (b == 0xF4 && second > 0x8F) return 0; // past U+10FFFF
+  return n;
+}
+
+} // namespace
+
+std::string clean_utf8(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  while (!s.empty()) {
+    size_t n = utf8_sequence_length(s);
+    if (n == 0) {
+      out += "\xEF\xBF\xBD";
+      n = 1;
+    } else {
+      out.append(s.substr(0, n));
+    }
+    s.remove_prefix(n);
+  }
+  return out;
+}
+
 } // namespace vk

@@ -18,6 +18,8 @@ public:
   // Writes all the blocks in one transaction: after a crash either every
   // block of the round is stored or none is.
   virtual bool save(const std::vector<const MapBlock*>& blocks) = 0;
+  // Why the latest save failed, for the round's result.
+  virtual std::string last_error() const { return "the store refused the write"; }
   // Small records of the world itself (which load rules exist and since when).
   virtual std::optional<std::string> get_world_value(const std::string& key) = 0;
   virtual void set_world_value(const std::string& key, const std::string& value) = 0;

@@ -2,6 +2,7 @@
 // A map block: 16x16x16 nodes of (content, param1, param2) with the node
 // metadata, node timers and stored objects that belong to its cells.
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -35,6 +36,14 @@ inline Pos local_pos(uint16_t index) {
 inline bool inside_world(const Pos& p) {
   return p.x >= -MAP_LIMIT && p.x <= MAP_LIMIT && p.y >= -MAP_LIMIT && p.y <= MAP_LIMIT && p.z >= -MAP_LIMIT &&
          p.z <= MAP_LIMIT;
+}
+
+// The one test of the world's limits for positions that come in as numbers
+// (settings, stored records, object positions): the node the position lies
+// in must be inside the world; NaN is outside.
+inline bool inside_world(const Vec3d& v) {
+  const double limit = MAP_LIMIT + 0.5;
+  return std::abs(v.x) < limit && std::abs(v.y) < limit && std::abs(v.z) < limit;
 }
 
 struct NodeTimer {

@@ -108,7 +108,7 @@ std::string serialize_schematic(const Schematic& s) {
   }
   Json j = {{"size", {s.size.x, s.size.y, s.size.z}}, {"palette", s.palette}, {"cells", cells}};
   if (!s.yslice_prob.empty()) j["yslice_prob"] = s.yslice_prob;
-  return j.dump();
+  return serialize_table(j);
 }
 
 std::optional<Schematic> load_schematic_file(const std::string& path, std::string* error) {

@@ -1,6 +1,7 @@
 #include "engine/map/world.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
@@ -47,20 +48,18 @@ void World::attach(Server& server) {
       run_liquid_pass();
     }
   });
+  // The periodic save rounds belong to the server, which saves the map with
+  // everything that must agree with it; this phase only unloads.
   server.add_phase(Server::phase_storage, [this](double dtime) {
-    save_timer_ += dtime;
-    double interval = settings_.get_double("server_map_save_interval", 5.3);
-    if (interval > 0 && save_timer_ >= interval) {
-      save_timer_ = 0;
-      save_changed_blocks();
-    }
     unload_timer_ += dtime;
     if (unload_timer_ >= 1.0) {
       unload_timer_ = 0;
       unload_unused_blocks(settings_.get_double("server_unload_unused_data_timeout", 29));
     }
   });
-  server.add_save_hook([this] { save_changed_blocks(); });
+  server.add_save_hook("map blocks", [this] {
+    if (!save_changed_blocks()) throw std::runtime_error(store_->last_error());
+  });
 }
 
 void World::set_block_store(std::unique_ptr<BlockStore> store) {

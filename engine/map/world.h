@@ -295,7 +295,6 @@ private:
   double liquid_timer_ = 0;
   double active_timer_ = 0;
   bool active_stale_ = true;
-  double save_timer_ = 0;
   double unload_timer_ = 0;
 
   NodeRules rules_;

@@ -1,5 +1,6 @@
 // Generation: the map asks the chunk generator for the whole chunk around a
 // block, writes the blocks that were not generated yet and lights them.
+#include "engine/core/log.h"
 #include "engine/core/settings.h"
 #include "engine/map/world.h"
 
@@ -23,11 +24,17 @@ void World::generate_chunk_of(const Pos& bp) {
   VoxelBuffer buf(area, CONTENT_IGNORE);
   // Blocks already generated are given to the generator as they are.
   std::vector<MapBlock*> existing;
+  std::vector<Pos> missing_inside;
   for (int z = bmin.z - 1; z <= bmax.z + 1; ++z)
     for (int y = bmin.y - 1; y <= bmax.y + 1; ++y)
       for (int x = bmin.x - 1; x <= bmax.x + 1; ++x) {
-        MapBlock* b = load_block({x, y, z});
-        if (!b) continue;
+        Pos blockpos{x, y, z};
+        bool inside_chunk = x >= bmin.x && x <= bmax.x && y >= bmin.y && y <= bmax.y && z >= bmin.z && z <= bmax.z;
+        MapBlock* b = load_block(blockpos);
+        if (!b) {
+          if (inside_chunk) missing_inside.push_back(blockpos);
+          continue;
+        }
         existing.push_back(b);
         Pos o = block_origin(b->blockpos);
         for (int i = 0; i < MAP_BLOCKVOLUME; ++i) {
@@ -37,6 +44,14 @@ void World::generate_chunk_of(const Pos& bp) {
           buf.param2[vi] = b->param2[size_t(i)];
         }
       }
+  // A chunk that was generated before and lost some blocks (set aside as
+  // unreadable, or never stored) is generated again, but only its missing
+  // blocks are written: what is stored is never overwritten, and the
+  // decorations that would reach into stored blocks are left out.
+  const bool regenerating = missing_inside.size() < size_t(kChunkSize * kChunkSize * kChunkSize);
+  if (regenerating)
+    for (const Pos& bp : missing_inside)
+      log_.warning("Map block " + pos_to_string(bp) + " is missing inside a generated chunk; it is generated alone");
   uint64_t seed = uint64_t(read_world_seed(settings_));
   uint64_t blockseed = uint64_t(hash_pos(node_min)) * 0x9E3779B97F4A7C15ULL ^ seed;
   generator_->generate(buf, node_min, node_max, blockseed);
@@ -61,7 +76,9 @@ void World::generate_chunk_of(const Pos& bp) {
         }
         adopt_block(std::move(b), false);
       }
-  // What the generator changed in blocks that already existed (trees reaching over).
+  // What the generator changed in blocks that already existed (trees
+  // reaching over from a new chunk).
+  if (regenerating) existing.clear();
   for (MapBlock* b : existing) {
     Pos o = block_origin(b->blockpos);
     for (int i = 0; i < MAP_BLOCKVOLUME; ++i) {
@@ -82,7 +99,9 @@ void World::generate_chunk_of(const Pos& bp) {
       if (loaded_block(node_to_block(p))) changes.push_back(light_before(p));
     }
   after_cells_changed(changes);
-  generator_->after_written(node_min, node_max, blockseed);
+  // The chunk-generated callbacks write over the whole chunk: a chunk that
+  // was generated before has had them.
+  if (!regenerating) generator_->after_written(node_min, node_max, blockseed);
 }
 
 } // namespace vk

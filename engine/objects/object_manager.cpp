@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
+#include "engine/map/map_block.h"
 #include "engine/objects/falling_node.h"
 #include "engine/objects/item_entity.h"
 #include "engine/content/digging.h"
@@ -77,6 +78,10 @@ ObjectPtr ObjectManager::add_entity(const Vec3d& pos, const std::string& type, c
   auto it = types_.find(type);
   if (it == types_.end()) {
     log_.warning("Cannot add entity of unknown type \"" + type + "\"");
+    return nullptr;
+  }
+  if (!inside_world(pos)) {
+    log_.warning("Cannot add entity \"" + type + "\" at " + pos_to_string(pos) + ": outside the world");
     return nullptr;
   }
   return spawn(it->second, pos, staticdata, 0, nullptr);
@@ -274,6 +279,12 @@ std::vector<StoredObject> ObjectManager::restore_objects(const std::vector<Store
     auto it = types_.find(r.type);
     if (it == types_.end()) {
       log_.warning("Stored object of unknown type \"" + r.type + "\" kept in its block");
+      unknown.push_back(r);
+      continue;
+    }
+    if (!inside_world(r.pos)) {
+      log_.error("Stored object of type \"" + r.type + "\" lies outside the world at " + pos_to_string(r.pos) +
+                 "; kept in its block, not restored");
       unknown.push_back(r);
       continue;
     }

@@ -41,7 +41,8 @@ ItemStack item_from(const std::string& text) {
 
 Json privs_json(const PrivilegeSet& s) { return Json(std::vector<std::string>(s.begin(), s.end())); }
 
-// "KEY=VALUE" with both parts percent-decoded; a key appears once.
+// "KEY=VALUE" with both parts percent-decoded; a key appears once. Decoded
+// bytes that are not UTF-8 are replaced.
 FormFields parse_fields(const CommandArgs& a, size_t from) {
   FormFields out;
   for (size_t i = from; a.has(i); ++i) {
@@ -51,8 +52,8 @@ FormFields parse_fields(const CommandArgs& a, size_t from) {
     auto key = percent_decode(std::string_view(w).substr(0, eq));
     auto value = percent_decode(std::string_view(w).substr(eq + 1));
     if (!key || !value || key->empty()) throw CommandError("bad percent escape in field \"" + w + "\"");
-    if (out.count(*key)) throw CommandError("field \"" + *key + "\" given twice");
-    out[*key] = *value;
+    if (out.count(clean_utf8(*key))) throw CommandError("field \"" + *key + "\" given twice");
+    out[clean_utf8(*key)] = clean_utf8(*value);
   }
   return out;
 }
@@ -207,7 +208,7 @@ void register_player_commands(Engine& e) {
     auto formname = percent_decode(a.word(1, "FORMNAME"));
     if (!formname) throw CommandError("bad percent escape in FORMNAME");
     FormFields fields = parse_fields(a, 2);
-    auto out = e.forms.receive_fields(p, *formname, fields);
+    auto out = e.forms.receive_fields(p, clean_utf8(*formname), fields);
     if (!out.accepted) return error_answer(out.error);
     return Json{{"handled", out.handled}};
   });

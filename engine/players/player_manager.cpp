@@ -1,11 +1,13 @@
 #include "engine/players/player_manager.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "engine/content/digging.h"
 #include "engine/content/item_def.h"
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
+#include "engine/map/map_block.h"
 #include "engine/objects/object_table.h"
 #include "engine/players/player_damage.h"
 #include "engine/server/server.h"
@@ -13,16 +15,22 @@
 namespace vk {
 
 PlayerManager::PlayerManager(Settings& settings, Log& log, Events& events, ObjectTable& objects, Server& server)
-    : settings_(settings), log_(log), events_(events), objects_(objects),
+    : settings_(settings), log_(log), events_(events), objects_(objects), server_(server),
       store_(std::make_unique<MemoryPlayerStore>()) {
   server.add_phase(Server::phase_players, [this](double dtime) { step_environment(dtime); });
-  server.add_save_hook([this] { save_all(); });
+  server.add_save_hook("players", [this] {
+    if (!save_all()) throw std::runtime_error("the player records could not be stored");
+  });
 }
 
 Vec3d PlayerManager::spawn_point() const {
   if (spawn_finder_) return spawn_finder_();
-  if (auto text = settings_.get("static_spawnpoint"))
-    if (auto v = parse_vec(*text)) return *v;
+  if (auto text = settings_.get("static_spawnpoint")) {
+    auto v = parse_vec(*text);
+    if (v && inside_world(*v)) return *v;
+    log_.error("Setting static_spawnpoint \"" + *text + "\" is not a position inside the world (each coordinate " +
+               "within " + std::to_string(MAP_LIMIT) + "); players spawn at the origin");
+  }
   return {0, 0, 0};
 }
 
@@ -76,6 +84,11 @@ PlayerPtr PlayerManager::join(const std::string& name, std::string* error, bool*
   if (is_new_out) *is_new_out = is_new;
   if (record) {
     apply_player_data(*player, *record);
+    if (!inside_world(player->pos())) {
+      log_.error("Stored position of player " + name +
+                 " lies outside the world; the player is placed at the spawn point");
+      player->set_pos(spawn_point());
+    }
   } else {
     player->set_privileges(new_player_privileges(name));
     player->set_pos(spawn_point());
@@ -100,6 +113,8 @@ bool PlayerManager::leave(const std::string& name, bool timed_out) {
   save_player(*player);
   objects_.remove(player->id());
   log_.action(name + " leaves game");
+  // A whole round, so that the leaver's record and the map agree at once.
+  server_.save();
   return true;
 }
 
@@ -273,8 +288,10 @@ bool PlayerManager::save_player(const Player& p) {
   return false;
 }
 
-void PlayerManager::save_all() {
-  for (const auto& p : connected_) save_player(*p);
+bool PlayerManager::save_all() {
+  bool ok = true;
+  for (const auto& p : connected_) ok = save_player(*p) && ok;
+  return ok;
 }
 
 } // namespace vk

@@ -110,8 +110,9 @@ public:
   PrivilegeSet missing_privileges(const std::string& name, const PrivilegeSet& required);
 
   // ---- persistence
+  // Hand the records to the store; the save round writes them.
   bool save_player(const Player& p);
-  void save_all();
+  bool save_all();
 
 private:
   void step_environment(double dtime);
@@ -125,6 +126,7 @@ private:
   Log& log_;
   Events& events_;
   ObjectTable& objects_;
+  Server& server_;
   PrivilegeRegistry privileges_;
   std::unique_ptr<PlayerStore> store_;
   NodeLookup node_lookup_;

@@ -2,7 +2,6 @@
 // Where player records live between sessions. The record is text (JSON);
 // the store only keeps it. Names reach a store only after validation.
 #include <map>
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -30,21 +29,6 @@ public:
 
 private:
   std::map<std::string, std::string> records_, aside_;
-};
-
-// One file per player in a folder of the world: "<folder>/<name>.json",
-// replaced atomically; a record set aside becomes "<name>.json.bad" (or
-// ".bad.1", ".bad.2" ... so none is overwritten).
-class FolderPlayerStore : public PlayerStore {
-public:
-  explicit FolderPlayerStore(std::string folder) : folder_(std::move(folder)) {}
-  std::optional<std::string> load(const std::string& name) override;
-  bool save(const std::string& name, const std::string& text) override;
-  void keep_aside(const std::string& name, const std::string& text) override;
-
-private:
-  std::string path_for(const std::string& name) const;
-  std::string folder_;
 };
 
 } // namespace vk

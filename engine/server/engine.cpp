@@ -11,6 +11,8 @@
 #include "engine/core/files.h"
 #include "engine/players/chat_builtin.h"
 #include "engine/players/player_commands.h"
+#include "engine/players/player_import.h"
+#include "engine/players/record_player_store.h"
 #include "engine/objects/object_commands.h"
 #include "engine/server/world_folder.h"
 #include "engine/storage/world_storage.h"
@@ -18,7 +20,7 @@
 namespace vk {
 
 Engine::Engine(EngineOptions options)
-    : settings(&log), modules(options.mods_dir), server(clock), players(settings, log, events, objects, server),
+    : settings(&log), modules(options.mods_dir), server(clock, log), players(settings, log, events, objects, server),
       chat(players, events, log), forms(players, items), effects(players, objects, events, server),
       world(items, clock, log, settings, random), world_dir_(options.world_dir),
       api_(std::make_unique<Api>(*this)) {
@@ -35,12 +37,13 @@ Engine::Engine(EngineOptions options)
     world_created_ = folder.created;
     log.open_file(join_path(world_dir_, "debug.txt"));
     load_env_meta(world_dir_, clock, log);
-    players.set_store(std::make_unique<FolderPlayerStore>(join_path(world_dir_, "players")));
   }
   log.set_level(parse_log_level(settings.get_string("log_level", "action"), LogLevel::action));
   clock.set_time_speed(settings.get_double("time_speed", 72));
   seed_random(options);
   storage_ = std::make_unique<WorldStorage>(map_database_path(world_dir_), items, log);
+  players.set_store(std::make_unique<RecordPlayerStore>(storage_->records()));
+  if (!world_dir_.empty()) import_player_files(join_path(world_dir_, "players"), *storage_, log);
   world.use_block_store(storage_->blocks());
   wire_services();
   register_server_commands(*this);
@@ -54,10 +57,20 @@ Engine::Engine(EngineOptions options)
   world.attach(server);
   register_map_commands(*this);
   register_protection_commands(*this);
-  if (!world_dir_.empty()) server.add_save_hook([this] {
-    if (!save_env_meta(world_dir_, clock)) log.error("Failed to write env_meta.txt");
+  if (!world_dir_.empty()) server.add_save_hook("env_meta.txt", [this] {
+    if (!save_env_meta(world_dir_, clock))
+      throw std::runtime_error("cannot write " + join_path(world_dir_, "env_meta.txt"));
   });
-  server.add_save_hook([this] { storage_->flush(); });
+  // Records and module storage changed in a round without block changes.
+  server.add_save_hook("world database", [this] { storage_->flush(); });
+  server.add_phase(Server::phase_storage, [this](double dtime) {
+    save_timer_ += dtime;
+    double interval = settings.get_double("server_map_save_interval", 5.3);
+    if (interval > 0 && save_timer_ >= interval) {
+      save_timer_ = 0;
+      save();
+    }
+  });
 }
 
 Engine::~Engine() = default;
@@ -105,8 +118,11 @@ void Engine::run_for(double seconds, double dtime) {
   clock.set_game_time(end); // no rounding drift from summing step lengths
 }
 
-void Engine::save() { server.save(); }
+SaveResult Engine::save() { return server.save(); }
 
-void Engine::shutdown() { server.shutdown(); }
+SaveResult Engine::shutdown() {
+  server.shutdown();
+  return server.last_save();
+}
 
 } // namespace vk

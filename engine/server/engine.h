@@ -60,8 +60,11 @@ public:
   void step(double dtime);
   // Steps of `dtime` until `seconds` of game time have passed.
   void run_for(double seconds, double dtime);
-  void save();
-  void shutdown();
+  // One save round: every save hook, map, players and module storage in one
+  // transaction. The result names what could not be written.
+  SaveResult save();
+  // The shutdown callbacks and a last round; the result is that round's.
+  SaveResult shutdown();
 
   bool in_memory() const { return world_dir_.empty(); }
   const std::string& world_dir() const { return world_dir_; }
@@ -106,6 +109,7 @@ private:
   std::string world_dir_;
   bool world_created_ = false;
   bool quit_requested_ = false;
+  double save_timer_ = 0;
   std::unique_ptr<Api> api_;
   std::unique_ptr<WorldStorage> storage_;
   std::unique_ptr<NodeQuery> node_query_;

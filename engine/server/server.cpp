@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/clock.h"
+#include "engine/core/log.h"
 
 namespace vk {
 
@@ -37,8 +38,24 @@ void Server::step(double dtime) {
   run_phases_until(it, 1 << 30);
 }
 
-void Server::save() {
-  for (auto& fn : save_hooks_) fn();
+std::string SaveResult::message() const {
+  std::string out;
+  for (const auto& f : failures) out += (out.empty() ? "" : "; ") + f;
+  return out;
+}
+
+SaveResult Server::save() {
+  SaveResult result;
+  for (auto& hook : save_hooks_) {
+    try {
+      hook.fn();
+    } catch (const std::exception& e) {
+      result.failures.push_back(hook.what + ": " + e.what());
+      log_.error("Saving " + hook.what + " failed: " + e.what());
+    }
+  }
+  last_save_ = result;
+  return result;
 }
 
 void Server::shutdown() {

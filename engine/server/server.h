@@ -10,6 +10,15 @@
 namespace vk {
 
 class Clock;
+class Log;
+
+// What one save round could not write: one line per failed hook, "what:
+// why". An empty list is a round that wrote everything.
+struct SaveResult {
+  std::vector<std::string> failures;
+  bool ok() const { return failures.empty(); }
+  std::string message() const;
+};
 
 class Server {
 public:
@@ -26,7 +35,7 @@ public:
     phase_storage = 900,
   };
 
-  explicit Server(Clock& clock) : clock_(clock) {}
+  Server(Clock& clock, Log& log) : clock_(clock), log_(log) {}
 
   void register_step(StepFn fn) { step_callbacks_.push_back(std::move(fn)); }
   // Runs `fn` once `seconds` of game time have passed (zero: after loading or
@@ -36,11 +45,18 @@ public:
 
   // Engine concerns run their per-step work at a phase, in registration order.
   void add_phase(int order, StepFn fn) { phases_.emplace(order, std::move(fn)); }
-  // Writes every changed thing to the world; called by `save`, rounds and shutdown.
-  void add_save_hook(std::function<void()> fn) { save_hooks_.push_back(std::move(fn)); }
+  // Writes every changed thing of one concern (`what`) to the world; called by
+  // `save`, the periodic rounds and shutdown, in registration order. A hook
+  // reports that it could not write by throwing: the error is logged, the
+  // other hooks still run and the round's result names it.
+  void add_save_hook(std::string what, std::function<void()> fn) {
+    save_hooks_.push_back({std::move(what), std::move(fn)});
+  }
 
   void step(double dtime);
-  void save();
+  SaveResult save();
+  // The result of the latest round (ok before the first).
+  const SaveResult& last_save() const { return last_save_; }
   // Runs the shutdown callbacks, then saves. Idempotent.
   void shutdown();
   bool is_shut_down() const { return shut_down_; }
@@ -55,13 +71,19 @@ private:
     uint64_t order;
     std::function<void()> fn;
   };
+  struct SaveHook {
+    std::string what;
+    std::function<void()> fn;
+  };
   Clock& clock_;
+  Log& log_;
   std::vector<StepFn> step_callbacks_;
   std::vector<Delayed> delayed_;
   uint64_t next_order_ = 0;
   std::vector<std::function<void()>> on_shutdown_;
   std::multimap<int, StepFn> phases_;
-  std::vector<std::function<void()>> save_hooks_;
+  std::vector<SaveHook> save_hooks_;
+  SaveResult last_save_;
   bool shut_down_ = false;
 };
 

@@ -16,7 +16,10 @@ struct WorldFolder {
 
 // Creates the folder with a new world.mt when it does not exist (the seed is
 // `seed` from the settings, or random), then merges world.mt into `settings`
-// without overriding keys given on the command line (`fixed` keys).
+// without overriding keys given on the command line (`fixed` keys). An
+// existing world whose world.mt has no seed or names an unknown generator or
+// backend, or whose map database is missing or empty, and any world whose
+// "players" is not a folder, throw std::runtime_error naming the fault.
 WorldFolder open_world_folder(const std::string& path, Settings& settings, const Settings& fixed, Log& log);
 
 void load_env_meta(const std::string& world_path, Clock& clock, Log& log);

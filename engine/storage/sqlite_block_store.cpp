@@ -72,13 +72,16 @@ bool SqliteBlockStore::save(const std::vector<const MapBlock*>& blocks) {
     for (const MapBlock* b : blocks) rows.emplace_back(hash_pos(b->blockpos), encode_block(*b, items_, zstd_));
     Transaction tx(db_);
     for (const auto& [key, blob] : rows) write_.bind(1, key).bind_blob(2, blob).run();
+    if (companion_write_) companion_write_();
     tx.commit();
-    return true;
   } catch (const std::exception& e) {
     write_.reset();
+    last_error_ = e.what();
     log_.error(std::string("Saving map blocks failed: ") + e.what());
     return false;
   }
+  if (companion_committed_) companion_committed_();
+  return true;
 }
 
 std::optional<std::string> SqliteBlockStore::get_world_value(const std::string& key) {

@@ -2,6 +2,7 @@
 // The map database: one compressed blob per map block, keyed by the hash of
 // the block position. Blocks that cannot be decoded are moved, with the
 // reason, to a table of bad blocks, and the map goes on without them.
+#include <functional>
 #include <memory>
 
 #include "engine/map/block_store.h"
@@ -26,6 +27,14 @@ public:
 
   std::optional<MapBlock> load(const Pos& blockpos) override;
   bool save(const std::vector<const MapBlock*>& blocks) override;
+  std::string last_error() const override { return last_error_; }
+  // What else goes into the transaction of every block write (the module
+  // storage and records of the same round), and what to do once it is
+  // committed, so that the map and the players agree after a crash.
+  void set_round_companion(std::function<void()> write, std::function<void()> committed) {
+    companion_write_ = std::move(write);
+    companion_committed_ = std::move(committed);
+  }
   std::optional<std::string> get_world_value(const std::string& key) override;
   void set_world_value(const std::string& key, const std::string& value) override;
 
@@ -42,6 +51,8 @@ private:
   Log& log_;
   Compressor zstd_;
   Statement read_, write_, erase_, add_bad_, world_get_, world_set_;
+  std::function<void()> companion_write_, companion_committed_;
+  std::string last_error_;
 };
 
 } // namespace vk

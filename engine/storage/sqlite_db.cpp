@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include "engine/core/files.h"
+
 namespace vk {
 
 namespace {
@@ -102,7 +104,12 @@ void Database::exec(const char* sql) {
   }
 }
 
-Transaction::Transaction(Database& db) : db_(db) { db_.exec("BEGIN IMMEDIATE"); }
+Transaction::Transaction(Database& db) : db_(db) {
+  // SQLite goes on writing into a database file that was deleted or moved
+  // away, and all of it would be lost at the close.
+  if (db.path() != ":memory:" && !file_exists(db.path())) throw DatabaseError(db.path() + " is missing");
+  db_.exec("BEGIN IMMEDIATE");
+}
 
 Transaction::~Transaction() {
   if (!done_) sqlite3_exec(db_.handle(), "ROLLBACK", nullptr, nullptr, nullptr);

@@ -14,6 +14,7 @@ WorldStorage::WorldStorage(const std::string& path, ItemRegistry& items, Log& lo
   mod_put_ = std::make_unique<Statement>(
       db_.handle(), "INSERT OR REPLACE INTO mod_storage (module, key, value) VALUES (?1, ?2, ?3)");
   mod_erase_ = std::make_unique<Statement>(db_.handle(), "DELETE FROM mod_storage WHERE module = ?1 AND key = ?2");
+  blocks_->set_round_companion([this] { write_changes(); }, [this] { clear_changes(); });
 }
 
 // Statements go before the connection closes.
@@ -38,26 +39,35 @@ ModStorage& WorldStorage::mod_storage(const std::string& module) {
   return mods_.emplace(module, ModStorage(std::move(stored))).first->second;
 }
 
-bool WorldStorage::flush() {
-  bool changed = records_->changed();
-  for (const auto& [module, storage] : mods_) changed = changed || !storage.changes().empty();
-  if (!changed) return true;
-  try {
-    Transaction tx(db_);
-    for (auto& [module, storage] : mods_)
-      for (const auto& [key, value] : storage.changes()) {
-        if (value) mod_put_->bind_text(1, module).bind_text(2, key).bind_blob(3, *value).run();
-        else mod_erase_->bind_text(1, module).bind_text(2, key).run();
-      }
-    records_->write_changes();
-    tx.commit();
-  } catch (const DatabaseError& e) {
-    log_.error(std::string("Saving module storage and records failed: ") + e.what());
-    return false;
-  }
+bool WorldStorage::changed() const {
+  if (records_->changed()) return true;
+  for (const auto& [module, storage] : mods_)
+    if (!storage.changes().empty()) return true;
+  return false;
+}
+
+void WorldStorage::write_changes() {
+  for (auto& [module, storage] : mods_)
+    for (const auto& [key, value] : storage.changes()) {
+      if (value) mod_put_->bind_text(1, module).bind_text(2, key).bind_blob(3, *value).run();
+      else mod_erase_->bind_text(1, module).bind_text(2, key).run();
+    }
+  records_->write_changes();
+}
+
+void WorldStorage::clear_changes() {
   for (auto& [module, storage] : mods_) storage.clear_changes();
   records_->clear_changes();
-  return true;
+}
+
+void WorldStorage::flush() {
+  if (!changed()) return;
+  {
+    Transaction tx(db_);
+    write_changes();
+    tx.commit();
+  }
+  clear_changes();
 }
 
 std::string map_database_path(const std::string& world_dir) {

@@ -1,7 +1,8 @@
 #pragma once
 // The world database and everything kept in it: the map blocks, module
-// storage and the record table. Module storage and records are written by
-// flush(), one transaction per save round.
+// storage and the record table (player records among them). Module storage
+// and records go into the transaction of the round's block write, or into
+// one of their own by flush() when no block changed.
 #include <map>
 #include <memory>
 #include <string>
@@ -27,10 +28,15 @@ public:
   // The module's storage, read from the database on first use.
   ModStorage& mod_storage(const std::string& module);
   // Writes the changed module storage and records in one transaction. On
-  // failure the changes are kept for the next round.
-  bool flush();
+  // failure the changes are kept for the next round and DatabaseError says why.
+  void flush();
+  Database& database() { return db_; }
 
 private:
+  bool changed() const;
+  void write_changes();
+  void clear_changes();
+
   Log& log_;
   Database db_;
   std::unique_ptr<SqliteBlockStore> blocks_;

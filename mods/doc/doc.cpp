@@ -1,6 +1,7 @@
 #include "mods/doc/doc.h"
 
 #include <cmath>
+#include <stdexcept>
 
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
@@ -344,6 +345,11 @@ void load_doc(Api& api) {
   Doc& doc = api.modules().set_table("doc", std::make_shared<Doc>(api));
   doc.load_from_file();
   connect_doc_to_engine(api, doc);
+  // Every save round writes the help state when it changed, so a crash
+  // loses no more reveals than it loses map.
+  api.server().add_save_hook("doc.mt", [&doc] {
+    if (!doc.save_if_changed()) throw std::runtime_error("cannot write doc.mt");
+  });
   api.server().register_on_shutdown([&doc] {
     doc.api().log().action("[doc] Server shuts down. Player data is about to be saved.");
     doc.save_to_file();

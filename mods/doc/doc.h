@@ -213,13 +213,17 @@ public:
 
   // ---- the world file (doc_store.cpp)
   void load_from_file();
+  // Writes doc.mt atomically; false (logged) when it cannot. The save rounds
+  // write it only when the state differs from what was last written.
   bool save_to_file();
+  bool save_if_changed();
 
   // Wall-clock seconds, whole.
   int64_t now_seconds() const;
   Api& api() { return api_; }
 
 private:
+  std::string stored_text() const;
   bool entry_hidden(const DocFound& found) const;
   void reveal_sound(const std::string& player, DocPlayer& state);
   void show_form(const std::string& player, const std::string& formname, const std::string& formspec);
@@ -231,6 +235,7 @@ private:
   std::vector<std::string> shown_category_ids() const;
 
   Api& api_;
+  std::string written_text_; // doc.mt as last read or written
   int category_order_calls_ = 0;
 };
 

@@ -137,13 +137,11 @@ void Doc::load_from_file() {
     return;
   }
   for (auto& [name, sd] : *players) data.players[name].stored_data = std::move(sd);
+  written_text_ = stored_text();
   api_.log().action("[doc] doc.mt successfully read.");
 }
 
-bool Doc::save_to_file() {
-  const std::string& world = api_.world_path();
-  if (world.empty()) return false;
-  std::string path = join_path(world, kFileName);
+std::string Doc::stored_text() const {
   Json players = Json::object();
   for (const auto& [name, p] : data.players) {
     const auto& sd = p.stored_data;
@@ -154,19 +152,26 @@ bool Doc::save_to_file() {
     if (sd.notify_on_reveal) rec["notify_on_reveal"] = *sd.notify_on_reveal;
     players[name] = std::move(rec);
   }
-  Json record = {{"players_stored_data", std::move(players)}};
-  std::string text;
-  try {
-    text = serialize_table(record);
-  } catch (const Json::exception&) { // a text that is not UTF-8
-    text.clear();
-  }
-  if (text.empty() || !write_file_atomic(path, text)) {
+  return serialize_table(Json{{"players_stored_data", std::move(players)}});
+}
+
+bool Doc::save_to_file() {
+  const std::string& world = api_.world_path();
+  if (world.empty()) return false;
+  std::string path = join_path(world, kFileName);
+  std::string text = stored_text();
+  if (!write_file_atomic(path, text)) {
     api_.log().error("[doc] Failed to write player data into " + path + ".");
     return false;
   }
+  written_text_ = std::move(text);
   api_.log().action("[doc] Wrote player data into " + path + ".");
   return true;
+}
+
+bool Doc::save_if_changed() {
+  if (api_.world_path().empty() || stored_text() == written_text_) return true;
+  return save_to_file();
 }
 
 } // namespace vk

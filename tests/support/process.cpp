@@ -168,4 +168,24 @@ ProgramResult run_voxelkit_then_signal(const std::vector<std::string>& args, con
   return r;
 }
 
+ProgramResult run_voxelkit_then_kill(const std::vector<std::string>& args, const std::string& input,
+                                     size_t answers, int kill_after_ms) {
+  Child c;
+  start_child(c, args);
+  write_all(c.stdin_fd, input);
+  auto answered = [&] {
+    size_t n = 0;
+    std::istringstream out(read_file(c.dir.file("out")).value_or(""));
+    for (std::string line; std::getline(out, line);) n += line.find("\"event\":") == std::string::npos;
+    return n;
+  };
+  for (int tries = 0; tries < 800; ++tries) {
+    if (answered() >= answers) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(kill_after_ms));
+  kill(c.pid, SIGKILL);
+  return finish(c);
+}
+
 } // namespace vk::test

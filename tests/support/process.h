@@ -22,5 +22,10 @@ ProgramResult run_voxelkit(const std::vector<std::string>& args, const std::stri
 ProgramResult run_voxelkit_with_connection(std::vector<std::string> args, const std::vector<std::string>& lines);
 // Feeds `input`, waits for one answer per command line, then sends SIGTERM.
 ProgramResult run_voxelkit_then_signal(const std::vector<std::string>& args, const std::string& input);
+// Feeds `input` (standard input stays open), waits until `answers` answers
+// (lines that are not events) are out, lets the program run `kill_after_ms` longer and kills it with SIGKILL,
+// as a crash or a power cut would.
+ProgramResult run_voxelkit_then_kill(const std::vector<std::string>& args, const std::string& input,
+                                     size_t answers, int kill_after_ms);
 
 } // namespace vk::test

@@ -51,7 +51,11 @@ TEST_F(Objects, AddAnswersNothingForUnknownTypesAndSelfRemovingActivation) {
   om.register_entity(shy);
   EXPECT_EQ(om.add_entity({0, 0, 0}, "test:shy"), nullptr);
   EXPECT_EQ(om.add_entity({NAN, 0, 0}, "mobs:sheep"), nullptr);
+  // Outside the world's limits (31000 nodes on each axis).
+  EXPECT_EQ(om.add_entity({31000.6, 0, 0}, "mobs:sheep"), nullptr);
+  EXPECT_EQ(om.add_entity({0, -1e300, 0}, "mobs:sheep"), nullptr);
   EXPECT_EQ(om.table().size(), 0u);
+  EXPECT_NE(om.add_entity({31000.4, -31000, 0}, "mobs:sheep"), nullptr);
 }
 
 TEST_F(Objects, OwnRecordFallsBackToTheTypeFields) {

@@ -4,6 +4,9 @@
 
 #include "engine/core/files.h"
 #include "engine/players/player_data.h"
+#include "engine/players/record_player_store.h"
+#include "engine/storage/record_table.h"
+#include "engine/storage/sqlite_db.h"
 #include "support/test_server.h"
 
 namespace vk {
@@ -16,6 +19,16 @@ test::TestServerOptions in_world(const TempDir& dir) {
   test::TestServerOptions o;
   o.world_dir = dir.path();
   return o;
+}
+
+// What the world database on disk holds, read through a connection of its own.
+std::optional<std::string> stored(const TempDir& dir, const char* ns, const std::string& name) {
+  Database db(dir.path() + "/map.sqlite");
+  return RecordTable(db).get(ns, name);
+}
+
+std::optional<std::string> stored_record(const TempDir& dir, const std::string& name) {
+  return stored(dir, RecordPlayerStore::kRecords, name);
 }
 
 TEST(PlayerNames, Validation) {
@@ -63,22 +76,67 @@ TEST(PlayerPersistence, ReopenedWorldKeepsInventoryPositionMetadataAndPrivileges
   EXPECT_EQ(p->breath(), 5);
 }
 
-TEST(PlayerPersistence, LeaveAndSaveRoundsWriteTheRecord) {
+TEST(PlayerPersistence, LeaveAndSaveRoundsWriteTheRecordIntoTheWorldDatabase) {
   TempDir dir;
   TestServer s(in_world(dir));
   auto& e = s.engine();
   auto p = e.players.join("bob");
   p->set_meta("k", "v1");
-  e.save();
-  auto text = read_file(dir.path() + "/players/bob.json");
+  EXPECT_TRUE(e.save().ok());
+  auto text = stored_record(dir, "bob");
   ASSERT_TRUE(text);
   EXPECT_EQ(player_data_from_text(*text, nullptr)->meta.at("k"), "v1");
   p->set_meta("k", "v2");
   e.players.leave("bob");
-  EXPECT_EQ(player_data_from_text(*read_file(dir.path() + "/players/bob.json"), nullptr)->meta.at("k"), "v2");
+  EXPECT_EQ(player_data_from_text(*stored_record(dir, "bob"), nullptr)->meta.at("k"), "v2");
+  EXPECT_FALSE(file_exists(dir.path() + "/players/bob.json"));
   // An offline player's privileges change in the stored record.
   EXPECT_TRUE(e.players.grant("bob", {"fly"}, "admin"));
   EXPECT_EQ(e.players.get_privileges("bob")->count("fly"), 1u);
+}
+
+TEST(PlayerPersistence, PeriodicRoundsWritePlayersWithTheMap) {
+  TempDir dir;
+  TestServer s(in_world(dir));
+  auto& e = s.engine();
+  e.settings.set("server_map_save_interval", "1");
+  auto p = e.players.join("erin");
+  p->set_meta("k", "periodic");
+  e.run_for(1.5, 0.1);
+  auto text = stored_record(dir, "erin");
+  ASSERT_TRUE(text);
+  EXPECT_EQ(player_data_from_text(*text, nullptr)->meta.at("k"), "periodic");
+}
+
+// Old worlds kept "players/NAME.json": the first start takes them into the
+// database and moves the files aside; later starts read the database.
+TEST(PlayerPersistence, PlayerFilesOfAnOlderWorldAreImportedOnce) {
+  TempDir dir;
+  const std::string record = R"({"version":1,"pos":[1,2,3],"yaw":0,"pitch":0,"hp":9,"breath":11,)"
+                             R"("inventory":{"main":{"size":4,"width":0,"items":["test:a 2"]}},)"
+                             R"("meta":{"k":"old"},"attributes":{},"privileges":["shout"]})";
+  make_dirs(dir.path() + "/players");
+  ASSERT_TRUE(write_file_atomic(dir.path() + "/players/fay.json", record));
+  ASSERT_TRUE(write_file_atomic(dir.path() + "/players/notes.txt", "kept"));
+  {
+    TestServer s(in_world(dir));
+    EXPECT_FALSE(file_exists(dir.path() + "/players/fay.json"));
+    EXPECT_EQ(read_file(dir.path() + "/players/fay.json.imported"), record);
+    EXPECT_EQ(read_file(dir.path() + "/players/notes.txt"), std::string("kept"));
+    EXPECT_EQ(stored_record(dir, "fay"), record);
+    auto p = s.engine().players.join("fay");
+    EXPECT_EQ(p->get_meta("k"), "old");
+    p->set_meta("k", "new");
+    s.engine().players.leave("fay");
+  }
+  // A file that reappears (an import stopped before renaming it) does not
+  // replace the newer record.
+  ASSERT_TRUE(write_file_atomic(dir.path() + "/players/fay.json", record));
+  TestServer s(in_world(dir));
+  auto p = s.engine().players.join("fay");
+  EXPECT_EQ(p->get_meta("k"), "new");
+  EXPECT_EQ(p->inventory().list("main")->get(0).to_string(), "test:a 2");
+  EXPECT_FALSE(file_exists(dir.path() + "/players/fay.json"));
 }
 
 TEST(PlayerPersistence, MalformedRecordGivesAFreshPlayerAndIsKeptAside) {
@@ -101,10 +159,37 @@ TEST(PlayerPersistence, MalformedRecordGivesAFreshPlayerAndIsKeptAside) {
     EXPECT_TRUE(is_new) << record;
     EXPECT_EQ(p->privileges(), (PrivilegeSet{"interact", "shout"}));
     EXPECT_TRUE(s.log.contains("Stored record of player carol is malformed")) << record;
-    EXPECT_EQ(read_file(dir.path() + "/players/carol.json.bad"), std::string(record));
     s.engine().players.leave("carol");
-    EXPECT_TRUE(player_data_from_text(*read_file(dir.path() + "/players/carol.json"), nullptr));
+    EXPECT_EQ(stored(dir, RecordPlayerStore::kSetAside, "carol"), std::string(record));
+    EXPECT_EQ(read_file(dir.path() + "/players/carol.json.imported"), std::string(record));
+    EXPECT_TRUE(player_data_from_text(*stored_record(dir, "carol"), nullptr));
   }
+}
+
+TEST(PlayerPersistence, StoredPositionOutsideTheWorldFallsBackToTheSpawnPoint) {
+  TempDir dir;
+  make_dirs(dir.path() + "/players");
+  ASSERT_TRUE(write_file_atomic(dir.path() + "/players/gil.json",
+                                R"({"version":1,"pos":[1e300,0,0],"yaw":0,"pitch":0,"hp":9,"breath":11,)"
+                                R"("inventory":{},"meta":{},"attributes":{},"privileges":["shout"]})"));
+  TestServer s(in_world(dir));
+  s.engine().settings.set("static_spawnpoint", "5,6,7");
+  auto p = s.engine().players.join("gil");
+  EXPECT_EQ(p->pos(), Vec3d(5, 6, 7));
+  EXPECT_EQ(p->hp(), 9);
+  EXPECT_TRUE(s.log.contains("Stored position of player gil lies outside the world"));
+}
+
+TEST(PlayerPersistence, StaticSpawnpointOutsideTheWorldIsRefused) {
+  for (const char* text : {"1e300,0,0", "0,31001,0", "0,0,-31000.6", "1,2"}) {
+    TestServer s;
+    s.engine().settings.set("static_spawnpoint", text);
+    EXPECT_EQ(s.engine().players.spawn_point(), Vec3d(0, 0, 0)) << text;
+    EXPECT_TRUE(s.log.contains("Setting static_spawnpoint \"" + std::string(text) + "\" is not a position")) << text;
+  }
+  TestServer s;
+  s.engine().settings.set("static_spawnpoint", "31000,-31000,12.5");
+  EXPECT_EQ(s.engine().players.spawn_point(), Vec3d(31000, -31000, 12.5));
 }
 
 } // namespace

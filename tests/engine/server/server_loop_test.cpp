@@ -48,7 +48,7 @@ TEST(ServerLoop, ShutdownRunsCallbacksOnceThenSaves) {
   test::TestServer ts({.start = false});
   std::vector<std::string> order;
   ts.engine().server.register_on_shutdown([&] { order.push_back("shutdown"); });
-  ts.engine().server.add_save_hook([&] { order.push_back("save"); });
+  ts.engine().server.add_save_hook("test", [&] { order.push_back("save"); });
   ts.engine().shutdown();
   ts.engine().shutdown();
   EXPECT_EQ(order, (std::vector<std::string>{"shutdown", "save"}));

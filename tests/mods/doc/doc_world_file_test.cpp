@@ -2,6 +2,7 @@
 // and at shutdown, and a damaged file never stops the world from loading.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "engine/core/files.h"
@@ -68,6 +69,28 @@ TEST(DocWorldFile, HelpStateSurvivesARestart) {
   EXPECT_EQ(doc.get_revealed_count("ann", "things"), 3);
   EXPECT_EQ(doc.player("ann")->stored_data.notify_on_reveal, true);
   EXPECT_EQ(doc.player("bob")->stored_data.notify_on_reveal, std::nullopt);
+}
+
+// A crash loses no reveal made before the last save round: the rounds write
+// the file when the state changed, and only then.
+TEST(DocWorldFile, SaveRoundsWriteTheFileWhenTheStateChanged) {
+  test::TempDir dir;
+  auto ts = start_world(dir);
+  Doc& doc = *find_doc(ts->api());
+  doc.on_join("ann");
+  ts->engine().settings.set("server_map_save_interval", "1");
+  doc.mark_entry_as_revealed("ann", "things", "b");
+  ts->step(1.2);
+  auto text = read_file(dir.file("doc.mt"));
+  ASSERT_TRUE(text);
+  EXPECT_NE(text->find("\"b\":true"), std::string::npos) << *text;
+  // An unchanged state is not written again.
+  std::filesystem::remove(dir.file("doc.mt"));
+  EXPECT_TRUE(ts->engine().save().ok());
+  EXPECT_FALSE(file_exists(dir.file("doc.mt")));
+  doc.mark_entry_as_viewed("ann", "things", "a");
+  EXPECT_TRUE(ts->engine().save().ok());
+  EXPECT_TRUE(file_exists(dir.file("doc.mt")));
 }
 
 TEST(DocWorldFile, DamagedFilesGiveDefaultsAndAreKeptAside) {
