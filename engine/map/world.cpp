@@ -108,7 +108,10 @@ MapBlock* World::adopt_block(MapBlock block, bool from_store) {
   blocks_[bp] = std::move(owned);
   cache_block_ = nullptr;
   touch(*raw);
-  if (from_store) timers_after_load(*raw);
+  if (from_store) {
+    timers_after_load(*raw);
+    restore_queued_liquid(*raw);
+  }
   rules_.on_block_loaded(*raw, from_store);
   if (from_store) restore_block_objects(*raw);
   return raw;
@@ -230,6 +233,7 @@ MapBlock* World::block_for_write(const Pos& p) {
 bool World::save_changed_blocks() {
   rules_.note_load_rules();
   snapshot_live_objects();
+  note_queued_liquid();
   std::vector<const MapBlock*> changed;
   double now = clock_.game_time();
   for (auto& [bp, b] : blocks_) {
@@ -296,6 +300,7 @@ void World::unload_unused_blocks(double timeout) {
     prepare_for_write(*b, now);
     changed.push_back(b);
   }
+  note_queued_liquid();
   if (!changed.empty() && !store_->save(changed)) {
     log_.error("Saving map blocks before unloading failed; they stay in memory");
     return;
