@@ -51,6 +51,9 @@ struct StoredObject {
   double yaw = 0;
   int hp = 0;
   std::string state; // the text of the entity's save operation
+  // Not stored: the save rounds keep an older copy of a state that changed
+  // alone, until the block is written for another reason.
+  bool state_waits_for_block_write = false;
   bool operator==(const StoredObject&) const = default;
 };
 

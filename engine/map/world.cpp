@@ -137,6 +137,21 @@ void World::restore_block_objects(MapBlock& b) {
   if (b.objects.size() != stored) b.modified = true;
 }
 
+namespace {
+
+// The same objects in the same places, some with a new state that may wait for the block's next write.
+bool only_waiting_states_changed(const std::vector<StoredObject>& now, const std::vector<StoredObject>& copied) {
+  if (now.size() != copied.size()) return false;
+  for (size_t i = 0; i < now.size(); ++i) {
+    const StoredObject &a = now[i], &b = copied[i];
+    if (a.state != b.state && !a.state_waits_for_block_write) return false;
+    if (a.type != b.type || a.pos != b.pos || a.yaw != b.yaw || a.hp != b.hp) return false;
+  }
+  return true;
+}
+
+} // namespace
+
 std::vector<MapBlock*> World::snapshot_live_objects() {
   std::vector<MapBlock*> recopied;
   if (!live_object_snapshot_) return recopied;
@@ -151,6 +166,7 @@ std::vector<MapBlock*> World::snapshot_live_objects() {
     if (!b) continue;
     std::vector<StoredObject> now = live_object_snapshot_(bp);
     if (now == b->live_objects) continue;
+    if (!b->modified && only_waiting_states_changed(now, b->live_objects)) continue;
     b->live_objects = std::move(now);
     b->modified = true;
     if (!b->live_objects.empty()) snapshotted_blocks_.insert(bp);
