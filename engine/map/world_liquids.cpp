@@ -57,6 +57,9 @@ void World::restore_queued_liquid(MapBlock& b) {
     restored_liquid_.push_back({{o + local_pos(q.cell), q.wait}, q.order});
   }
   b.queued_liquid.clear();
+  // In the order they were queued before, across the blocks loaded so far.
+  std::stable_sort(restored_liquid_.begin(), restored_liquid_.end(),
+                   [](const RestoredLiquid& x, const RestoredLiquid& y) { return x.order < y.order; });
 }
 
 void World::note_queued_liquid() {
@@ -69,16 +72,12 @@ void World::note_queued_liquid() {
     if (b && b->modified && b->liquid_queued[i]) b->queued_liquid.push_back({i, e.wait, order});
     ++order;
   };
-  std::stable_sort(restored_liquid_.begin(), restored_liquid_.end(),
-                   [](const RestoredLiquid& a, const RestoredLiquid& b) { return a.order < b.order; });
   for (const RestoredLiquid& r : restored_liquid_) note(r.entry);
   for (const LiquidEntry& e : liquid_queue_) note(e);
 }
 
 void World::run_liquid_pass() {
-  // Cells restored from the store go first, in the order they were queued before.
-  std::stable_sort(restored_liquid_.begin(), restored_liquid_.end(),
-                   [](const RestoredLiquid& a, const RestoredLiquid& b) { return a.order < b.order; });
+  // Cells restored from the store were queued before any queued since.
   for (auto it = restored_liquid_.rbegin(); it != restored_liquid_.rend(); ++it) liquid_queue_.push_front(it->entry);
   restored_liquid_.clear();
   liquid_cells_last_pass_ = 0;
