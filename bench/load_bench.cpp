@@ -17,7 +17,7 @@ void BM_LoadAllModules(benchmark::State& state) {
     engine.start(vk::all_modules(), vk::load_order_rules());
     benchmark::DoNotOptimize(engine.items.all().size());
   }
-  state.SetLabel("target: below 100 ms");
+  state.SetLabel("target: below 20 ms");
 }
 BENCHMARK(BM_LoadAllModules)->Unit(benchmark::kMillisecond);
 

@@ -52,7 +52,6 @@ ItemRegistry::ItemRegistry() {
 }
 
 const ItemDef& ItemRegistry::register_item(ItemDef def) {
-  ++revision_;
   std::string name = def.name;
   auto it = items_.find(name);
   if (it != items_.end()) {
@@ -60,6 +59,7 @@ const ItemDef& ItemRegistry::register_item(ItemDef def) {
     *it->second = std::move(def);
     return *it->second;
   }
+  if (aliases_.count(name)) ++naming_revision_; // the item now wins over the alias
   auto owned = std::make_unique<ItemDef>(std::move(def));
   ItemDef* raw = owned.get();
   items_.emplace(name, std::move(owned));
@@ -86,7 +86,6 @@ const ItemDef* ItemRegistry::find(const std::string& name) const {
 ItemDef* ItemRegistry::find_mutable(const std::string& name) {
   auto it = items_.find(resolve(name));
   if (it == items_.end()) return nullptr;
-  ++revision_; // the caller may change the record
   return it->second.get();
 }
 

@@ -50,9 +50,10 @@ public:
   int group_rating(const std::string& name, const std::string& group) const;
   // The stack maximum of an item; unknown names get the current default.
   int stack_max(const std::string& name) const;
-  // Bumped on every registration, alias or override, so that derived tables
-  // (the craft matcher) know when to rebuild.
-  uint64_t revision() const { return revision_; }
+  // Bumped when what a name resolves to may have changed (an alias, or an
+  // item registered under a name that is an alias), so that tables holding
+  // resolved names (the craft matcher) know when to rebuild.
+  uint64_t naming_revision() const { return naming_revision_; }
   // The definition of a registered name or alias, or nullptr.
   const ItemDef* find(const std::string& name) const;
   ItemDef* find_mutable(const std::string& name);
@@ -63,7 +64,7 @@ public:
   // An alias names another item; a registered item of the same name always wins.
   void register_alias(const std::string& from, const std::string& to) {
     aliases_[from] = to;
-    ++revision_;
+    ++naming_revision_;
   }
   // The registered name an item name stands for (itself when not an alias).
   const std::string& resolve(const std::string& name) const;
@@ -89,7 +90,7 @@ private:
   std::vector<ItemDef*> by_content_;
   int default_stack_max_ = kPlatformStackMax;
   std::function<std::string()> current_module_;
-  uint64_t revision_ = 0;
+  uint64_t naming_revision_ = 0;
   std::vector<std::unique_ptr<ItemDef>> placeholders_;
 };
 

@@ -60,57 +60,58 @@ void CraftIndex::build(const std::vector<std::unique_ptr<CraftRecipe>>& recipes,
   toolrepair_.clear();
   cooking_ = {};
   fuel_ = {};
-  prepared_.resize(recipes.size());
-  for (size_t i = 0; i < recipes.size(); ++i) {
-    const CraftRecipe& r = *recipes[i];
-    PreparedRecipe& p = prepared_[i];
-    p.recipe = &r;
-    p.order = int(i);
-    p.output = parsed_or_empty(r.output);
-    for (const auto& [from, to] : r.replacements) p.replacements.emplace_back(Ingredient::parse(from, items), parsed_or_empty(to));
-    const int index = int(i);
-    switch (r.kind) {
-    case CraftKind::shaped: {
-      prepare_shaped(p, r, items);
-      if (p.cells.empty()) break;
-      p.specificity = specificity_of(p.cells);
-      uint32_t mask = 0;
-      const Ingredient* first = nullptr;
-      for (int y = 0; y < p.height; ++y)
-        for (int x = 0; x < p.width; ++x) {
-          const Ingredient& in = p.cells[size_t(y * p.width + x)];
-          if (in.empty()) continue;
-          mask |= 1u << (y * 3 + x);
-          if (!first) first = &in;
-        }
-      shaped_[shape_key(p.width, p.height, mask)].add(first->item, index);
-      break;
-    }
-    case CraftKind::shapeless: {
-      for (const auto& w : r.items)
-        if (Ingredient in = Ingredient::parse(w, items); !in.empty()) p.ingredients.push_back(std::move(in));
-      if (p.ingredients.empty() || p.ingredients.size() > 9) break;
-      // Items first: they narrow the search most.
-      std::stable_sort(p.ingredients.begin(), p.ingredients.end(),
-                       [](const Ingredient& a, const Ingredient& b) { return !a.is_group() && b.is_group(); });
-      p.specificity = specificity_of(p.ingredients);
-      shapeless_[int(p.ingredients.size())].add(p.ingredients[0].item, index);
-      break;
-    }
-    case CraftKind::toolrepair:
-      p.specificity = 0;
-      toolrepair_.push_back(index);
-      break;
-    case CraftKind::cooking:
-    case CraftKind::fuel: {
-      Ingredient in = Ingredient::parse(r.items.empty() ? "" : r.items[0], items);
-      if (in.empty()) break;
-      p.specificity = in.is_group() ? 1 : 2;
-      (r.kind == CraftKind::cooking ? cooking_ : fuel_).add(in.item, index);
-      p.ingredients.push_back(std::move(in));
-      break;
-    }
-    }
+  prepared_.reserve(recipes.size());
+  for (const auto& r : recipes) add(*r, items);
+}
+
+void CraftIndex::add(const CraftRecipe& r, const ItemRegistry& items) {
+  const int index = int(prepared_.size());
+  PreparedRecipe& p = prepared_.emplace_back();
+  p.recipe = &r;
+  p.order = index;
+  p.output = parsed_or_empty(r.output);
+  for (const auto& [from, to] : r.replacements) p.replacements.emplace_back(Ingredient::parse(from, items), parsed_or_empty(to));
+  switch (r.kind) {
+  case CraftKind::shaped: {
+    prepare_shaped(p, r, items);
+    if (p.cells.empty()) break;
+    p.specificity = specificity_of(p.cells);
+    uint32_t mask = 0;
+    const Ingredient* first = nullptr;
+    for (int y = 0; y < p.height; ++y)
+      for (int x = 0; x < p.width; ++x) {
+        const Ingredient& in = p.cells[size_t(y * p.width + x)];
+        if (in.empty()) continue;
+        mask |= 1u << (y * 3 + x);
+        if (!first) first = &in;
+      }
+    shaped_[shape_key(p.width, p.height, mask)].add(first->item, index);
+    break;
+  }
+  case CraftKind::shapeless: {
+    for (const auto& w : r.items)
+      if (Ingredient in = Ingredient::parse(w, items); !in.empty()) p.ingredients.push_back(std::move(in));
+    if (p.ingredients.empty() || p.ingredients.size() > 9) break;
+    // Items first: they narrow the search most.
+    std::stable_sort(p.ingredients.begin(), p.ingredients.end(),
+                     [](const Ingredient& a, const Ingredient& b) { return !a.is_group() && b.is_group(); });
+    p.specificity = specificity_of(p.ingredients);
+    shapeless_[int(p.ingredients.size())].add(p.ingredients[0].item, index);
+    break;
+  }
+  case CraftKind::toolrepair:
+    p.specificity = 0;
+    toolrepair_.push_back(index);
+    break;
+  case CraftKind::cooking:
+  case CraftKind::fuel: {
+    Ingredient in = Ingredient::parse(r.items.empty() ? "" : r.items[0], items);
+    if (in.empty()) break;
+    p.specificity = in.is_group() ? 1 : 2;
+    (r.kind == CraftKind::cooking ? cooking_ : fuel_).add(in.item, index);
+    p.ingredients.push_back(std::move(in));
+    break;
+  }
   }
 }
 

@@ -38,6 +38,8 @@ struct GridCell {
 class CraftIndex {
 public:
   void build(const std::vector<std::unique_ptr<CraftRecipe>>& recipes, const ItemRegistry& items);
+  // Prepares one more recipe, registered after those already in.
+  void add(const CraftRecipe& recipe, const ItemRegistry& items);
   // The best recipe for the filled cells of a grid (shaped, shapeless and
   // tool repair together), or nullptr.
   const PreparedRecipe* match_grid(const std::vector<GridCell>& cells) const;

@@ -74,17 +74,21 @@ ItemStack repaired(const ItemStack& a, const ItemStack& b, double additional_wea
 
 } // namespace
 
+CraftRegistry::CraftRegistry(const ItemRegistry& items) : items_(items), built_naming_(items.naming_revision()) {}
+
 const CraftRecipe& CraftRegistry::add(CraftRecipe recipe) {
   validate(recipe);
   recipes_.push_back(std::make_unique<CraftRecipe>(std::move(recipe)));
+  // Kept up to date as recipes come; the whole index is prepared again only
+  // when names may resolve differently than when its recipes were prepared.
+  if (built_naming_ == items_.naming_revision()) index_.add(*recipes_.back(), items_);
   return *recipes_.back();
 }
 
 const CraftIndex& CraftRegistry::index() const {
-  if (built_revision_ != items_.revision() || built_count_ != recipes_.size()) {
+  if (built_naming_ != items_.naming_revision()) {
     index_.build(recipes_, items_);
-    built_revision_ = items_.revision();
-    built_count_ = recipes_.size();
+    built_naming_ = items_.naming_revision();
   }
   return index_;
 }

@@ -22,7 +22,7 @@ class CraftRegistry {
 public:
   static constexpr double kDefaultCookTime = 3.0;
 
-  explicit CraftRegistry(const ItemRegistry& items) : items_(items) {}
+  explicit CraftRegistry(const ItemRegistry& items);
 
   // Adds an entry. Throws std::invalid_argument for an entry that can never
   // be read (no output, a malformed item string, no ingredient, a shape wider
@@ -80,8 +80,7 @@ private:
   std::vector<std::unique_ptr<CraftRecipe>> recipes_;
   std::vector<CraftCallback> on_craft_, predict_;
   mutable CraftIndex index_;
-  mutable uint64_t built_revision_ = ~uint64_t(0);
-  mutable size_t built_count_ = 0;
+  mutable uint64_t built_naming_;
 };
 
 } // namespace vk

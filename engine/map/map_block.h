@@ -2,6 +2,7 @@
 // A map block: 16x16x16 nodes of (content, param1, param2) with the node
 // metadata, node timers and stored objects that belong to its cells.
 #include <array>
+#include <bitset>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -59,7 +60,19 @@ struct StoredObject {
   double yaw = 0;
   int hp = 0;
   std::string state; // the text of the entity's save operation
+  // Not stored: the save rounds keep an older copy of a state that changed
+  // alone, until the block is written for another reason.
+  bool state_waits_for_block_write = false;
   bool operator==(const StoredObject&) const = default;
+};
+
+// A cell waiting for a liquid update, as stored with its block: `order` is
+// its place in the world's queue when the block was written.
+struct QueuedLiquid {
+  uint16_t cell = 0;
+  int32_t wait = 0;
+  uint32_t order = 0;
+  bool operator==(const QueuedLiquid&) const = default;
 };
 
 // Which contents a block holds and how many cells of each, so that work
@@ -100,6 +113,11 @@ struct MapBlock {
   // without shutting down comes back with them. Empty after a clean unload
   // or shutdown, which store the objects in `objects` instead.
   std::vector<StoredObject> live_objects;
+  // Cells in the world's liquid queue are marked here (one mark per cell, so
+  // queueing needs no hashing); `queued_liquid` carries them through the
+  // store, filled just before the block is written and emptied when it loads.
+  std::bitset<MAP_BLOCKVOLUME> liquid_queued;
+  std::vector<QueuedLiquid> queued_liquid;
   bool generated = true;   // false: a placeholder waiting for the map generator
   double timestamp = -1;   // game time of the last save; -1 never saved
   bool modified = false;   // changed since the last save

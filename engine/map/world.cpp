@@ -107,7 +107,10 @@ MapBlock* World::adopt_block(MapBlock block, bool from_store) {
   blocks_[bp] = std::move(owned);
   cache_block_ = nullptr;
   touch(*raw);
-  if (from_store) timers_after_load(*raw);
+  if (from_store) {
+    timers_after_load(*raw);
+    restore_queued_liquid(*raw);
+  }
   rules_.on_block_loaded(*raw, from_store);
   if (from_store) restore_block_objects(*raw);
   return raw;
@@ -133,6 +136,21 @@ void World::restore_block_objects(MapBlock& b) {
   if (b.objects.size() != stored) b.modified = true;
 }
 
+namespace {
+
+// The same objects in the same places, some with a new state that may wait for the block's next write.
+bool only_waiting_states_changed(const std::vector<StoredObject>& now, const std::vector<StoredObject>& copied) {
+  if (now.size() != copied.size()) return false;
+  for (size_t i = 0; i < now.size(); ++i) {
+    const StoredObject &a = now[i], &b = copied[i];
+    if (a.state != b.state && !a.state_waits_for_block_write) return false;
+    if (a.type != b.type || a.pos != b.pos || a.yaw != b.yaw || a.hp != b.hp) return false;
+  }
+  return true;
+}
+
+} // namespace
+
 std::vector<MapBlock*> World::snapshot_live_objects() {
   std::vector<MapBlock*> recopied;
   if (!live_object_snapshot_) return recopied;
@@ -147,6 +165,7 @@ std::vector<MapBlock*> World::snapshot_live_objects() {
     if (!b) continue;
     std::vector<StoredObject> now = live_object_snapshot_(bp);
     if (now == b->live_objects) continue;
+    if (!b->modified && only_waiting_states_changed(now, b->live_objects)) continue;
     b->live_objects = std::move(now);
     b->modified = true;
     if (!b->live_objects.empty()) snapshotted_blocks_.insert(bp);
@@ -229,6 +248,7 @@ MapBlock* World::block_for_write(const Pos& p) {
 bool World::save_changed_blocks() {
   rules_.note_load_rules();
   snapshot_live_objects();
+  note_queued_liquid();
   std::vector<const MapBlock*> changed;
   double now = clock_.game_time();
   for (auto& [bp, b] : blocks_) {
@@ -295,6 +315,7 @@ void World::unload_unused_blocks(double timeout) {
     prepare_for_write(*b, now);
     changed.push_back(b);
   }
+  note_queued_liquid();
   if (!changed.empty() && !store_->save(changed)) {
     log_.error("Saving map blocks before unloading failed; they stay in memory");
     return;

@@ -168,10 +168,23 @@ public:
   // A liquid's level at a position: 8 for a source, a flowing liquid's
   // level (1 to 7) from its node parameter, else 0 (also where unloaded).
   int liquid_level(const Pos& p) const;
+  // Queues the cell and its liquid neighbours when a change there can move liquid.
   void queue_liquid_update(const Pos& p);
   // Runs one liquid pass over the queued cells (the liquid phase calls this).
   void run_liquid_pass();
-  size_t pending_liquid_updates() const { return liquid_queue_.size(); }
+  // What one cell's liquid update did: whether its neighbours must follow
+  // (a source always asks; another cell when it changed), after how many passes.
+  struct LiquidFlow {
+    bool spreads = false;
+    bool from_source = false;
+    int wait = 0;
+  };
+  // The flow rule of one cell: works out from its neighbours what it should
+  // hold and writes that. The liquid pass queues the neighbours it names.
+  LiquidFlow flow_liquid_cell(const Pos& p);
+  // Cells waiting for a liquid update, and cells updated by the last pass.
+  size_t pending_liquid_updates() const { return liquid_queue_.size() + restored_liquid_.size(); }
+  size_t liquid_cells_last_pass() const { return liquid_cells_last_pass_; }
 
   // ---- node timers (kept with the map block)
   void start_timer(const Pos& p, double timeout, double elapsed = 0);
@@ -211,6 +224,10 @@ private:
   struct LiquidEntry {
     Pos pos;
     int wait;
+  };
+  struct RestoredLiquid {
+    LiquidEntry entry;
+    uint32_t order;
   };
 
   MapBlock* block_for_write(const Pos& p);
@@ -263,7 +280,11 @@ private:
   void update_light(const std::vector<LightChange>& changes, bool day);
   LightChange light_before(const Pos& p) const;
 
-  void liquid_step(const Pos& p);
+  void enqueue_liquid(const Pos& p, int wait);
+  // A block from the store brings back the cells it had queued.
+  void restore_queued_liquid(MapBlock& b);
+  // Copies the queued cells, in queue order, into the blocks about to be written.
+  void note_queued_liquid();
   void timers_after_load(MapBlock& b);
 
   ItemRegistry& items_;
@@ -285,13 +306,18 @@ private:
   std::unordered_map<Pos, std::unique_ptr<MapBlock>, PosHasher> blocks_;
   std::unordered_map<Pos, double, PosHasher> last_used_;
   std::unordered_set<Pos, PosHasher> active_blocks_;
+  // Blocks the store answered as never generated, not asked for again.
+  std::unordered_set<Pos, PosHasher> missing_blocks_;
+  // Blocks that held timers when last seen: the timer step visits only these.
+  std::unordered_set<Pos, PosHasher> timer_blocks_;
   // Cached last block lookup: most accesses touch the same block in a row.
   mutable const MapBlock* cache_block_ = nullptr;
   mutable Pos cache_pos_;
   mutable std::vector<LightProps> light_props_;
 
   std::deque<LiquidEntry> liquid_queue_;
-  std::unordered_set<Pos, PosHasher> liquid_queued_;
+  std::vector<RestoredLiquid> restored_liquid_;
+  size_t liquid_cells_last_pass_ = 0;
   double liquid_timer_ = 0;
   double active_timer_ = 0;
   bool active_stale_ = true;

@@ -5,6 +5,13 @@
 // solid ground (or over a source) renew it when the liquid is renewable.
 // Different liquids never merge. Cells of a viscous liquid wait that many
 // passes before they spread on.
+//
+// Liquid settles: a cell is queued only when something around it changed.
+// A source asks its neighbours to follow but never a neighbouring source
+// (a source does not change by flowing, and its neighbours are queued by
+// whatever changes next to them), so still water drains the queue. A cell
+// is queued at most once, marked in its map block; only cells of loaded
+// blocks are queued, and the marks travel with the block through the store.
 #include <algorithm>
 
 #include "engine/map/world.h"
@@ -19,37 +26,87 @@ constexpr Pos kUp{0, 1, 0}, kDown{0, -1, 0};
 
 } // namespace
 
+void World::enqueue_liquid(const Pos& p, int wait) {
+  if (!inside_world(p)) return;
+  MapBlock* b = loaded_block(node_to_block(p));
+  if (!b) return;
+  uint16_t i = local_index(p);
+  if (b->liquid_queued[i]) return;
+  b->liquid_queued[i] = true;
+  b->modified = true; // the queued cells are stored with the block
+  liquid_queue_.push_back({p, wait});
+}
+
 void World::queue_liquid_update(const Pos& p) {
   auto is_liquid = [&](const Pos& q) { return def_at(q).liquidtype != LiquidType::none; };
-  auto enqueue = [&](const Pos& q) {
-    if (liquid_queued_.insert(q).second) liquid_queue_.push_back({q, 0});
-  };
   bool near_liquid = is_liquid(p);
   for (const Pos& d : kAll)
     if (is_liquid(p + d)) {
       near_liquid = true;
-      enqueue(p + d);
+      enqueue_liquid(p + d, 0);
     }
-  if (near_liquid) enqueue(p);
+  if (near_liquid) enqueue_liquid(p, 0);
+}
+
+void World::restore_queued_liquid(MapBlock& b) {
+  Pos o = block_origin(b.blockpos);
+  b.liquid_queued.reset(); // a block kept in memory by its store may carry the marks of its last write
+  for (const QueuedLiquid& q : b.queued_liquid) {
+    if (b.liquid_queued[q.cell]) continue;
+    b.liquid_queued[q.cell] = true;
+    restored_liquid_.push_back({{o + local_pos(q.cell), q.wait}, q.order});
+  }
+  b.queued_liquid.clear();
+  // In the order they were queued before, across the blocks loaded so far.
+  std::stable_sort(restored_liquid_.begin(), restored_liquid_.end(),
+                   [](const RestoredLiquid& x, const RestoredLiquid& y) { return x.order < y.order; });
+}
+
+void World::note_queued_liquid() {
+  for (auto& [bp, b] : blocks_)
+    if (b->modified) b->queued_liquid.clear();
+  uint32_t order = 0;
+  auto note = [&](const LiquidEntry& e) {
+    MapBlock* b = loaded_block(node_to_block(e.pos));
+    uint16_t i = local_index(e.pos);
+    if (b && b->modified && b->liquid_queued[i]) b->queued_liquid.push_back({i, e.wait, order});
+    ++order;
+  };
+  for (const RestoredLiquid& r : restored_liquid_) note(r.entry);
+  for (const LiquidEntry& e : liquid_queue_) note(e);
 }
 
 void World::run_liquid_pass() {
+  // Cells restored from the store were queued before any queued since.
+  for (auto it = restored_liquid_.rbegin(); it != restored_liquid_.rend(); ++it) liquid_queue_.push_front(it->entry);
+  restored_liquid_.clear();
+  liquid_cells_last_pass_ = 0;
   size_t n = liquid_queue_.size();
   for (size_t k = 0; k < n && !liquid_queue_.empty(); ++k) {
     LiquidEntry e = liquid_queue_.front();
     liquid_queue_.pop_front();
+    MapBlock* b = loaded_block(node_to_block(e.pos));
+    uint16_t i = local_index(e.pos);
+    if (!b || !b->liquid_queued[i]) continue; // its block unloaded since
     if (e.wait > 0) {
       liquid_queue_.push_back({e.pos, e.wait - 1});
       continue;
     }
-    liquid_queued_.erase(e.pos);
-    liquid_step(e.pos);
+    b->liquid_queued[i] = false;
+    ++liquid_cells_last_pass_;
+    LiquidFlow flow = flow_liquid_cell(e.pos);
+    if (!flow.spreads) continue;
+    for (const Pos& d : kAll) {
+      Pos q = e.pos + d;
+      if (flow.from_source && def_at(q).liquidtype == LiquidType::source) continue;
+      enqueue_liquid(q, flow.wait);
+    }
   }
 }
 
-void World::liquid_step(const Pos& p) {
+World::LiquidFlow World::flow_liquid_cell(const Pos& p) {
   content_t here = get_content(p);
-  if (here == CONTENT_IGNORE) return;
+  if (here == CONTENT_IGNORE) return {};
   const ItemDef& def = items_.node_def(here);
   auto source_of = [&](const ItemDef& d) -> content_t {
     if (d.liquidtype == LiquidType::source) return items_.content_id(d.name);
@@ -69,19 +126,13 @@ void World::liquid_step(const Pos& p) {
     if (d.liquidtype == LiquidType::source) return false;
     return d.floodable || d.buildable_to;
   };
-  auto enqueue_around = [&](int wait) {
-    for (const Pos& d : kAll) {
-      Pos q = p + d;
-      if (liquid_queued_.insert(q).second) liquid_queue_.push_back({q, wait});
-    }
-  };
 
   if (def.liquidtype == LiquidType::source) {
-    if (range_of(here) > 0) enqueue_around(std::max(0, def.liquid_viscosity));
-    return;
+    if (range_of(here) > 0) return {.spreads = true, .from_source = true, .wait = std::max(0, def.liquid_viscosity)};
+    return {};
   }
   bool open_here = def.liquidtype == LiquidType::flowing || def.floodable || def.buildable_to;
-  if (!open_here) return;
+  if (!open_here) return {};
   content_t kind = def.liquidtype == LiquidType::flowing ? source_of(def) : CONTENT_IGNORE;
 
   content_t best_src = CONTENT_IGNORE;
@@ -136,24 +187,24 @@ void World::liquid_step(const Pos& p) {
     next = Node{items_.node_name(best_src), 0, 0};
   } else if (best_src != CONTENT_IGNORE) {
     const ItemDef* flowing = items_.find(items_.node_def(best_src).liquid_alternative_flowing);
-    if (!flowing) return;
+    if (!flowing) return {};
     next = Node{flowing->name, 0, uint8_t(best_level | (falling ? LIQUID_FALLING : 0))};
   } else if (def.liquidtype == LiquidType::flowing) {
     next = Node{"air", 0, 0};
   } else {
-    return;
+    return {};
   }
-  if (next.name == old.name && next.param2 == old.param2) return;
+  if (next.name == old.name && next.param2 == old.param2) return {};
 
   if (def.liquidtype == LiquidType::none) {
     // A floodable node may refuse the liquid; otherwise it is replaced as set node does.
-    if (def.floodable && def.on_flood && def.on_flood(p, old, next)) return;
+    if (def.floodable && def.on_flood && def.on_flood(p, old, next)) return {};
     set_node(p, next);
   } else {
     swap_node(p, next);
   }
   int wait = best_src != CONTENT_IGNORE ? std::max(0, items_.node_def(best_src).liquid_viscosity) : 0;
-  enqueue_around(wait);
+  return {.spreads = true, .wait = wait};
 }
 
 } // namespace vk

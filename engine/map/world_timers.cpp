@@ -1,6 +1,7 @@
 // Node timers, kept with their map block. A block taken from the store
 // adds the time it spent unloaded, so a handler sees the whole elapsed time.
-// Timers count down in every loaded block.
+// Timers count down in every loaded block; the step visits only the blocks
+// known to hold timers (a block leaves that list once it holds none).
 #include <algorithm>
 
 #include "engine/core/clock.h"
@@ -12,6 +13,7 @@ void World::start_timer(const Pos& p, double timeout, double elapsed) {
   MapBlock* b = block_for_write(p);
   if (!b) return;
   b->timers[local_index(p)] = NodeTimer{timeout, elapsed};
+  timer_blocks_.insert(b->blockpos);
 }
 
 void World::stop_timer(const Pos& p) {
@@ -29,7 +31,9 @@ std::optional<NodeTimer> World::get_timer(const Pos& p) const {
 }
 
 void World::timers_after_load(MapBlock& b) {
-  if (b.timers.empty() || b.timestamp < 0) return;
+  if (b.timers.empty()) return;
+  timer_blocks_.insert(b.blockpos);
+  if (b.timestamp < 0) return;
   double away = clock_.game_time() - b.timestamp;
   if (away <= 0) return;
   for (auto& [i, t] : b.timers) t.elapsed += away;
@@ -41,9 +45,14 @@ void World::run_timers(double dtime) {
     NodeTimer timer;
   };
   std::vector<Due> due;
-  for (auto& [bp, b] : blocks_) {
-    if (b->timers.empty()) continue;
-    Pos o = block_origin(bp);
+  for (auto held = timer_blocks_.begin(); held != timer_blocks_.end();) {
+    MapBlock* b = loaded_block(*held);
+    if (!b || b->timers.empty()) { // unloaded, or its timers stopped or fired
+      held = timer_blocks_.erase(held);
+      continue;
+    }
+    Pos o = block_origin(*held);
+    ++held;
     for (auto it = b->timers.begin(); it != b->timers.end();) {
       it->second.elapsed += dtime;
       if (it->second.elapsed + 1e-9 >= it->second.timeout) {

@@ -51,6 +51,10 @@ struct EntityDef {
   std::function<BlastResult(Entity& self, double damage)> on_blast;
   // The saved state text; may remove the object, which then is not stored.
   std::function<std::string(Entity& self)> get_staticdata;
+  // True: a change of the saved state alone (the object did not move) does
+  // not make the save rounds rewrite its map block; the new state goes with
+  // the block's next write (the dropped item's age, which changes every step).
+  bool state_waits_for_block_write = false;
   // Further operations of a type by name, each a std::function (the dropped
   // item's "set_item"), so that an extension can wrap them.
   std::map<std::string, std::any> custom_ops;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include "engine/content/registry.h"
 #include "engine/core/random.h"
@@ -13,6 +14,27 @@ namespace vk {
 namespace item_entity {
 
 namespace {
+
+// What a dropped item keeps between steps, typed: its stack is parsed once,
+// and the saved state is written from it only when the item is saved.
+struct DroppedItem {
+  ItemStack stack;
+  double age = 0;
+  // Where the item last looked for stacks to merge with, and how long ago.
+  std::optional<Vec3d> merge_search_pos;
+  double since_merge_search = 0;
+};
+
+// A resting item that has not moved looks for stacks to merge with this
+// often; one that moved, at once.
+constexpr double kMergeSearchInterval = 1.0;
+
+DroppedItem& state(Entity& self) {
+  if (auto* d = std::any_cast<DroppedItem>(&self.data)) return *d;
+  return self.data.emplace<DroppedItem>();
+}
+
+const DroppedItem* state_of(const Entity& self) { return std::any_cast<DroppedItem>(&self.data); }
 
 int stack_max(Entity& self, const std::string& name) {
   const ItemDef* def = self.manager().items().find(name);
@@ -26,7 +48,7 @@ bool try_merge(Entity& self, Entity& other) {
   if (mine.count() + theirs.count() > stack_max(self, mine.name())) return false;
   mine.set_count(mine.count() + theirs.count());
   give_item(self, mine);
-  self.set_field("age", std::min(age(self), age(other)));
+  state(self).age = std::min(age(self), age(other));
   self.manager().remove(&other);
   return true;
 }
@@ -42,7 +64,7 @@ void set_item(Entity& self, const std::string& itemstring) {
   if (self.removed()) return;
   // A malformed item string leaves the entity empty; it then vanishes.
   ItemStack stack = parse_item_string(itemstring).value_or(ItemStack());
-  self.set_field("itemstring", stack.to_string());
+  state(self).stack = stack;
   ObjectProperties& p = self.mutable_properties();
   p.textures = {stack.empty() ? std::string() : stack.name()};
   p.wield_item = stack.empty() ? std::string() : stack.to_string();
@@ -53,14 +75,13 @@ void set_item(Entity& self, const std::string& itemstring) {
 }
 
 ItemStack get_item(const Entity& self) {
-  Json s = self.field("itemstring", "");
-  if (!s.is_string()) return {};
-  return parse_item_string(s.get<std::string>()).value_or(ItemStack());
+  const DroppedItem* d = state_of(self);
+  return d ? d->stack : ItemStack();
 }
 
 double age(const Entity& self) {
-  Json a = self.field("age", 0.0);
-  return a.is_number() ? a.get<double>() : 0.0;
+  const DroppedItem* d = state_of(self);
+  return d ? d->age : 0.0;
 }
 
 void on_activate(Entity& self, const std::string& staticdata, double dtime_s) {
@@ -81,27 +102,32 @@ void on_activate(Entity& self, const std::string& staticdata, double dtime_s) {
     }
   }
   give_item(self, parse_item_string(itemstring).value_or(ItemStack()));
-  self.set_field("age", saved_age + std::max(0.0, dtime_s));
+  state(self).age = saved_age + std::max(0.0, dtime_s);
 }
 
 void on_step(Entity& self, double dtime, const MoveResult& moveresult) {
   ObjectManager& om = self.manager();
-  double a = age(self) + dtime;
-  self.set_field("age", a);
+  DroppedItem& d = state(self);
+  d.age += dtime;
   double ttl = om.settings().get_double("item_entity_ttl", 900);
-  ItemStack stack = get_item(self);
-  if ((ttl > 0 && a >= ttl) || stack.empty()) {
+  if ((ttl > 0 && d.age >= ttl) || d.stack.empty()) {
     om.remove(&self);
     return;
   }
-  if (om.item_collector() && a >= kCollectDelay) {
-    for (const ObjectPtr& o : om.objects_in_radius(self.pos(), kCollectRadius))
-      if (o->is_player() && collect(self, *o)) return;
+  if (om.item_collector() && d.age >= kCollectDelay) {
+    for (const ObjectPtr& o : om.players_in_radius(self.pos(), kCollectRadius))
+      if (collect(self, *o)) return;
   }
   bool resting = moveresult.touching_ground || (self.properties().physical && self.velocity().y == 0);
   if (!resting) return;
   // Resting items stop sliding.
   self.set_velocity({0, self.velocity().y, 0});
+  // A stack that came to rest beside this one merges when it looks itself;
+  // a resting item looks again only now and then.
+  d.since_merge_search += dtime;
+  if (d.merge_search_pos == self.pos() && d.since_merge_search < kMergeSearchInterval) return;
+  d.merge_search_pos = self.pos();
+  d.since_merge_search = 0;
   for (const ObjectPtr& o : om.objects_in_radius(self.pos(), kMergeRadius)) {
     Entity* other = entity_of(o);
     if (!other || other == &self || other->type_name() != self.type_name()) continue;
@@ -147,6 +173,7 @@ EntityDef item_entity_def() {
   def.on_activate = item_entity::on_activate;
   def.on_step = item_entity::on_step;
   def.get_staticdata = item_entity::get_staticdata;
+  def.state_waits_for_block_write = true; // its age changes every step
   def.custom_ops[item_entity::kSetItemOp] = item_entity::SetItemFn(
       [](Entity& self, const std::string& itemstring) { item_entity::set_item(self, itemstring); });
   // A punch by a player picks the item up; items take no damage.

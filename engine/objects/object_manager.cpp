@@ -250,7 +250,8 @@ std::vector<StoredObject> ObjectManager::save_objects_in_block(const Pos& blockp
     if (!e->properties().static_save) continue;
     std::string state = e->def().get_staticdata ? e->def().get_staticdata(*e) : std::string();
     if (e->removed()) continue;
-    out.push_back(StoredObject{e->type_name(), e->pos(), e->yaw(), e->hp(), std::move(state)});
+    out.push_back(StoredObject{e->type_name(), e->pos(), e->yaw(), e->hp(), std::move(state),
+                               e->def().state_waits_for_block_write});
   }
   size_t cap = size_t(std::max<int64_t>(0, settings_.get_int("max_objects_per_block", 99)));
   if (out.size() > cap) {

@@ -76,6 +76,9 @@ public:
   std::vector<ObjectPtr> objects_in_radius(const Vec3d& center, double radius) const {
     return table_.in_radius(center, radius);
   }
+  std::vector<ObjectPtr> players_in_radius(const Vec3d& center, double radius) const {
+    return table_.players_in_radius(center, radius);
+  }
   ObjectTable& table() { return table_; }
 
   // Teleports at once.

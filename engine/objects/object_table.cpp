@@ -44,6 +44,7 @@ uint64_t ObjectTable::add(ObjectPtr object) {
   object->set_id(id);
   object->table_ = this;
   file(*object, cell_key(object->pos()));
+  if (object->is_player()) players_[id] = object.get();
   objects_[id] = std::move(object);
   return id;
 }
@@ -58,6 +59,7 @@ void ObjectTable::remove(uint64_t id) {
   if (it == objects_.end()) return;
   ObjectPtr obj = it->second;
   objects_.erase(it);
+  players_.erase(id);
   unfile(*obj);
   obj->table_ = nullptr;
   obj->mark_removed();
@@ -97,6 +99,16 @@ std::vector<ObjectPtr> ObjectTable::in_radius(const Vec3d& center, double radius
           if (inside(*obj)) out.push_back(obj->shared_from_this());
       }
   std::sort(out.begin(), out.end(), [](const ObjectPtr& a, const ObjectPtr& b) { return a->id() < b->id(); });
+  return out;
+}
+
+std::vector<ObjectPtr> ObjectTable::players_in_radius(const Vec3d& center, double radius) const {
+  std::vector<ObjectPtr> out;
+  if (!(radius >= 0) || !ObjectRef::finite(center)) return out;
+  for (const auto& [id, player] : players_) {
+    Vec3d d = player->pos() - center;
+    if (d.dot(d) <= radius * radius) out.push_back(player->shared_from_this());
+  }
   return out;
 }
 

@@ -30,6 +30,8 @@ public:
   // Objects within `radius` of `center` (players measured at their feet), in
   // ascending identity order.
   std::vector<ObjectPtr> in_radius(const Vec3d& center, double radius) const;
+  // The players among them, looked for among the players alone.
+  std::vector<ObjectPtr> players_in_radius(const Vec3d& center, double radius) const;
   std::vector<ObjectPtr> all() const;
   size_t size() const { return objects_.size(); }
   // Called with every removed object, after it is marked removed.
@@ -45,6 +47,7 @@ private:
 
   uint64_t next_id_ = 1;
   std::map<uint64_t, ObjectPtr> objects_;
+  std::map<uint64_t, ObjectRef*> players_;
   std::unordered_map<int64_t, std::vector<ObjectRef*>> cells_;
   std::function<void(const ObjectPtr&)> on_removed_;
 };

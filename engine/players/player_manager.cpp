@@ -35,9 +35,8 @@ Vec3d PlayerManager::spawn_point() const {
 }
 
 PlayerPtr PlayerManager::get(const std::string& name) const {
-  for (const auto& p : connected_)
-    if (p->player_name() == name) return p;
-  return nullptr;
+  auto it = by_name_.find(name);
+  return it == by_name_.end() ? nullptr : it->second;
 }
 
 PrivilegeSet PlayerManager::new_player_privileges(const std::string& name) const {
@@ -95,6 +94,7 @@ PlayerPtr PlayerManager::join(const std::string& name, std::string* error, bool*
   }
   objects_.add(player);
   connected_.push_back(player);
+  by_name_[name] = player;
   log_.action(name + " joins game");
   if (is_new)
     for (const auto& fn : on_new_) fn(*player);
@@ -109,6 +109,7 @@ bool PlayerManager::leave(const std::string& name, bool timed_out) {
   PlayerPtr player = *it;
   // The leaver is no longer listed while the leave callbacks run.
   connected_.erase(it);
+  by_name_.erase(name);
   for (const auto& fn : on_leave_) fn(*player, timed_out);
   save_player(*player);
   objects_.remove(player->id());

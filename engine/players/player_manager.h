@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/players/player.h"
@@ -132,6 +133,7 @@ private:
   NodeLookup node_lookup_;
   std::function<Vec3d()> spawn_finder_;
   std::vector<PlayerPtr> connected_;
+  std::unordered_map<std::string, PlayerPtr> by_name_; // the connected players, found by name every step
 
   std::vector<PlayerFn> on_join_, on_new_;
   std::vector<LeaveFn> on_leave_;

@@ -17,6 +17,8 @@
 //   u32 object count, each: str type, f64 x y z, f64 yaw, i32 hp, str state
 //   u32 live object count, each as an object (version 2 on; version 1 blobs
 //     end after the objects and load with no live objects)
+//   u32 queued liquid count, each: u16 cell, i32 wait, u32 order in the queue
+//     (version 3 on; older blobs load with no queued cells)
 // Metadata and timer cells are in ascending order; nothing follows the last list.
 
 namespace vk {
@@ -208,6 +210,12 @@ void write_body(ByteWriter& w, std::string& out, const MapBlock& b, const ItemRe
   }
   write_objects(w, b.objects);
   write_objects(w, b.live_objects);
+  w.u32(uint32_t(b.queued_liquid.size()));
+  for (const QueuedLiquid& q : b.queued_liquid) {
+    w.u16(q.cell);
+    w.i32(q.wait);
+    w.u32(q.order);
+  }
 }
 
 MapBlock read_body(ByteReader& r, const Pos& expected_pos, ItemRegistry& items) {
@@ -257,6 +265,19 @@ MapBlock read_body(ByteReader& r, const Pos& expected_pos, ItemRegistry& items) 
   }
   b.objects = read_objects(r, "objects");
   if (version >= 2) b.live_objects = read_objects(r, "live objects");
+  if (version >= 3) {
+    uint32_t queued = r.count("queued liquid cells", 10);
+    b.queued_liquid.reserve(queued);
+    for (uint32_t i = 0; i < queued; ++i) {
+      QueuedLiquid q;
+      q.cell = r.u16("queued liquid cell");
+      if (q.cell >= MAP_BLOCKVOLUME) ByteReader::fail("queued liquid cell outside the block");
+      q.wait = r.i32("queued liquid wait");
+      if (q.wait < 0) ByteReader::fail("negative queued liquid wait");
+      q.order = r.u32("queued liquid order");
+      b.queued_liquid.push_back(q);
+    }
+  }
   if (r.left() != 0) ByteReader::fail(std::to_string(r.left()) + " bytes after the block data");
 
   // Only a sound blob may add placeholder names to the registry.

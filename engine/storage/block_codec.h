@@ -14,8 +14,9 @@ namespace vk {
 class ItemRegistry;
 class Compressor;
 
-// Version 2 added the live object list; version 1 blobs still load.
-constexpr uint8_t BLOCK_FORMAT_VERSION = 2;
+// Version 2 added the live object list, version 3 the queued liquid cells;
+// older blobs still load.
+constexpr uint8_t BLOCK_FORMAT_VERSION = 3;
 
 std::string encode_block(const MapBlock& block, const ItemRegistry& items, Compressor& zstd);
 

@@ -28,13 +28,17 @@ SqliteBlockStore::SqliteBlockStore(Database& db, ItemRegistry& items, Log& log)
       world_set_(db.handle(), "INSERT OR REPLACE INTO world (key, value) VALUES (?1, ?2)") {}
 
 std::optional<MapBlock> SqliteBlockStore::load(const Pos& blockpos) {
+  if (missing_.count(blockpos)) return std::nullopt;
   std::string blob;
   try {
     read_.bind(1, hash_pos(blockpos));
     bool found = read_.step();
     if (found) blob = read_.column_blob(0);
     read_.reset();
-    if (!found) return std::nullopt;
+    if (!found) {
+      missing_.insert(blockpos);
+      return std::nullopt;
+    }
   } catch (const DatabaseError& e) {
     log_.error("Cannot read map block " + pos_to_string(blockpos) + ": " + e.what());
     return std::nullopt;
@@ -74,6 +78,7 @@ bool SqliteBlockStore::save(const std::vector<const MapBlock*>& blocks) {
     for (const auto& [key, blob] : rows) write_.bind(1, key).bind_blob(2, blob).run();
     if (companion_write_) companion_write_();
     tx.commit();
+    for (const MapBlock* b : blocks) missing_.erase(b->blockpos);
   } catch (const std::exception& e) {
     write_.reset();
     last_error_ = e.what();
@@ -103,6 +108,7 @@ void SqliteBlockStore::set_world_value(const std::string& key, const std::string
 
 void SqliteBlockStore::put_raw(const Pos& blockpos, std::string_view blob) {
   write_.bind(1, hash_pos(blockpos)).bind_blob(2, blob).run();
+  missing_.erase(blockpos);
 }
 
 std::vector<BadBlock> SqliteBlockStore::bad_blocks() {

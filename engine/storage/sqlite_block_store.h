@@ -2,8 +2,11 @@
 // The map database: one compressed blob per map block, keyed by the hash of
 // the block position. Blocks that cannot be decoded are moved, with the
 // reason, to a table of bad blocks, and the map goes on without them.
+// A block found missing is remembered until it is saved, so the map asking
+// again for land that was never generated costs no query.
 #include <functional>
 #include <memory>
+#include <unordered_set>
 
 #include "engine/map/block_store.h"
 #include "engine/storage/compress.h"
@@ -53,6 +56,7 @@ private:
   Statement read_, write_, erase_, add_bad_, world_get_, world_set_;
   std::function<void()> companion_write_, companion_committed_;
   std::string last_error_;
+  std::unordered_set<Pos, PosHasher> missing_;
 };
 
 } // namespace vk

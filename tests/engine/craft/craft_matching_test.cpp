@@ -199,6 +199,12 @@ TEST_F(Crafting, UnknownItemsAndLateRegistrationsAndAliases) {
   // Groups changed by an override count too.
   items.override_item("m:stick", [](ItemDef& d) { d.groups["later"] = 1; });
   EXPECT_DOUBLE_EQ(crafts.fuel(ItemStack("m:stick")).time, 5);
+  // Recipes added after a query, and an item registered under an alias's name, count too.
+  crafts.add(CraftRecipe::fuel("m:stick", 2));
+  EXPECT_DOUBLE_EQ(crafts.fuel(ItemStack("m:stick")).time, 2);
+  item("m:old_coal", {});
+  EXPECT_EQ(result(grid({"m:coal", "m:coal", "", "", "", "", "", "", ""})), "");
+  EXPECT_EQ(result(grid({"m:old_coal", "m:old_coal", "", "", "", "", "", "", ""})), "m:from_alias");
 }
 
 TEST_F(Crafting, RecipesForAnItemKeepIngredientsAsWritten) {

@@ -61,6 +61,34 @@ TEST_F(DroppedItems, FallsRestsAndMergesEqualStacksThatFit) {
   EXPECT_FALSE(d->removed()); // a different item never merges
 }
 
+TEST_F(DroppedItems, AStackDroppedBesideARestingOneMergesAndAWalkingPlayerCollectsIt) {
+  ObjectPtr resting = add_item(om, {0, 1.5, 0}, ItemStack("test:dirt", 2));
+  resting->set_velocity({});
+  ts.step(5.0); // long at rest: it no longer looks for partners every step
+  ObjectPtr dropped = add_item(om, {0.6, 1.5, 0.3}, ItemStack("test:dirt", 3));
+  dropped->set_velocity({});
+  ts.step(1.0);
+  ASSERT_EQ(items().size(), 1u);
+  EXPECT_EQ(stack_of(items()[0]).count(), 5);
+
+  std::vector<ItemStack> got;
+  om.set_item_collector([&](ObjectRef&, const ItemStack& s) {
+    got.push_back(s);
+    return ItemStack();
+  });
+  auto player = std::make_shared<test::FakePlayer>("ann");
+  player->set_pos({6, 0.5, 0});
+  om.table().add(player);
+  for (int i = 0; i < 60 && got.empty(); ++i) { // walks up at 4 nodes a second
+    player->set_pos(player->pos() - Vec3d{0.2, 0, 0});
+    ts.step(0.05, 0.05);
+  }
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0], ItemStack("test:dirt", 5));
+  EXPECT_GT(player->pos().x, 0.0); // taken from within reach, before walking over it
+  EXPECT_TRUE(items().empty());
+}
+
 TEST_F(DroppedItems, ExpiresAfterTheTimeToLive) {
   ts.engine().settings.set("item_entity_ttl", "10");
   ObjectPtr a = add_item(om, {0, 1, 0}, ItemStack("test:dirt"));

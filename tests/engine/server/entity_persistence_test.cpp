@@ -154,6 +154,35 @@ TEST_F(EntityPersistence, IdleBlockIsNotRewrittenEveryRound) {
   EXPECT_GT(a->timestamp, written);
 }
 
+TEST_F(EntityPersistence, AnIdlePileOfItemsCostsNoSaveRoundButTheirAgeIsKept) {
+  auto ts = open();
+  World& w = ts->engine().world;
+  build_floor(*ts);
+  ts->engine().settings.set("item_entity_ttl", "40");
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(add_item(ts->engine().entities, {1.0 + 3 * i, 2, 2}, ItemStack("test:stone", 1)));
+  ts->step(8.0); // they land and rest; a round copies them
+  const MapBlock* a = w.loaded_block(kBlockA);
+  ASSERT_TRUE(a);
+  double written = a->timestamp;
+  ts->step(12.0); // rounds pass, the items only grow older
+  EXPECT_EQ(a->timestamp, written);
+  // Written for another reason, the block takes the items' present age along.
+  ASSERT_TRUE(w.set_node({0, 5, 0}, Node{"test:stone", 0, 0}));
+  ts->step(6.0);
+  EXPECT_GT(a->timestamp, written);
+  ASSERT_EQ(a->live_objects.size(), 5u);
+  EXPECT_NE(a->live_objects[0].state.find("\"age\":2"), std::string::npos) << a->live_objects[0].state;
+  // Their lifetime runs on across an unload and a reload: 26 s old, 10 s away, gone at 40.
+  w.unload_unused_blocks(0);
+  ts->step(10.0);
+  auto back = loaded(*ts, kItemEntityName);
+  ASSERT_EQ(back.size(), 5u);
+  ts->step(3.0);
+  for (const ObjectPtr& o : back) EXPECT_FALSE(o->removed());
+  ts->step(2.0);
+  for (const ObjectPtr& o : back) EXPECT_TRUE(o->removed());
+}
+
 TEST_F(EntityPersistence, EntityRemovedAfterItsBlockReloadedDoesNotComeBack) {
   auto ts = open();
   World& w = ts->engine().world;

@@ -36,6 +36,7 @@ void expect_same_block(const MapBlock& a, const MapBlock& b, const ItemRegistry&
   EXPECT_EQ(a.timers, b.timers);
   EXPECT_EQ(a.objects, b.objects);
   EXPECT_EQ(a.live_objects, b.live_objects);
+  EXPECT_EQ(a.queued_liquid, b.queued_liquid);
   EXPECT_EQ(a.generated, b.generated);
   EXPECT_EQ(a.timestamp, b.timestamp);
 }
@@ -52,6 +53,7 @@ TEST_F(BlockCodec, EveryPartSurvivesARoundTrip) {
   b.meta[local_index({0, 15, 15})].inventory().set_size("empty", 40);
   for (int i = 0; i < 30; ++i) b.objects.push_back({"", {0, 0, 0}, 0, 0, ""});
   b.live_objects.push_back({"t:cart", {1.5, -2.25, 3}, 0.5, 7, "{\"speed\":1}"});
+  b.queued_liquid = {{4095, 0, 7}, {12, 3, 2}}; // in queue order, not by cell
   DecodedBlock d = round_trip(b, items);
   ASSERT_TRUE(d.block) << d.error;
   expect_same_block(b, *d.block, items, items);
@@ -123,7 +125,8 @@ TEST_F(BlockCodec, RefusesBlobsThatAreNotSoundBlocks) {
       {"extra bytes", good + "x", {1, 2, 3}, "extra bytes"},
       {"other position", good, {1, 2, 4}, "stored under another position"},
       {"version", zstd.compress(wrong_version), {1, 2, 3}, "version 99"},
-      {"truncated body", zstd.compress(raw.substr(0, raw.size() - 3)), {1, 2, 3}, "truncated at object state"},
+      {"truncated body", zstd.compress(raw.substr(0, raw.size() - 7)), {1, 2, 3}, "truncated at object state"},
+      {"truncated queue", zstd.compress(raw.substr(0, raw.size() - 3)), {1, 2, 3}, "truncated at queued liquid cells"},
       {"trailing body", zstd.compress(raw + "zz"), {1, 2, 3}, "bytes after the block data"},
   };
   for (const auto& c : cases) {
@@ -136,21 +139,32 @@ TEST_F(BlockCodec, RefusesBlobsThatAreNotSoundBlocks) {
   EXPECT_FALSE(decode_block(flipped, {1, 2, 3}, items, zstd).block); // caught by the frame checksum
 }
 
-TEST_F(BlockCodec, BlocksOfTheFirstVersionLoadWithoutLiveObjects) {
-  // A first-version body is the current one without the live object list.
+TEST_F(BlockCodec, BlocksOfEarlierVersionsLoadWithoutTheListsAddedSince) {
+  // Earlier bodies are the current one without the lists added since: the
+  // live objects (version 2) and the queued liquid cells (version 3).
   MapBlock b = test::sample_block(items, {4, 0, -4});
   b.objects.push_back({"t:cart", {70, 1, -60}, 1, 3, "stored"});
   std::string raw = body(b);
-  ASSERT_EQ(raw.substr(raw.size() - 4), std::string(4, '\0'));
-  std::string first = raw.substr(0, raw.size() - 4);
-  first[0] = 1;
-  DecodedBlock d = decode_block(zstd.compress(first), b.blockpos, items, zstd);
-  ASSERT_TRUE(d.block) << d.error;
-  expect_same_block(b, *d.block, items, items);
-  // A current body cut before its live object list is damaged, not old.
-  DecodedBlock cut = decode_block(zstd.compress(raw.substr(0, raw.size() - 4)), b.blockpos, items, zstd);
-  EXPECT_FALSE(cut.block);
-  EXPECT_NE(cut.error.find("live objects"), std::string::npos) << cut.error;
+  ASSERT_EQ(raw.substr(raw.size() - 8), std::string(8, '\0'));
+  for (auto [version, cut_bytes] : {std::pair{1, 8}, std::pair{2, 4}}) {
+    std::string old = raw.substr(0, raw.size() - size_t(cut_bytes));
+    old[0] = char(version);
+    DecodedBlock d = decode_block(zstd.compress(old), b.blockpos, items, zstd);
+    ASSERT_TRUE(d.block) << "version " << version << ": " << d.error;
+    expect_same_block(b, *d.block, items, items);
+  }
+  // A current body cut before one of its lists is damaged, not old.
+  for (auto [cut_bytes, list] : {std::pair{8, "live objects"}, std::pair{4, "queued liquid cells"}}) {
+    DecodedBlock cut = decode_block(zstd.compress(raw.substr(0, raw.size() - size_t(cut_bytes))), b.blockpos, items, zstd);
+    EXPECT_FALSE(cut.block);
+    EXPECT_NE(cut.error.find(list), std::string::npos) << cut.error;
+  }
+  // A queued cell outside the block or waiting a negative number of passes is refused.
+  for (QueuedLiquid bad : {QueuedLiquid{4096, 0, 0}, QueuedLiquid{1, -1, 0}}) {
+    MapBlock q = b;
+    q.queued_liquid = {bad};
+    EXPECT_FALSE(round_trip(q, items).block);
+  }
 }
 
 TEST_F(BlockCodec, HostileBodiesNeverCrashOrRegisterNames) {
@@ -187,7 +201,7 @@ TEST_F(BlockCodec, HugeCountsAreRefusedBeforeAllocating) {
   MapBlock b({0, 0, 0});
   std::string raw = body(b);
   // The metadata count follows the fixed part; claim four billion entries.
-  size_t meta_at = raw.size() - 16;
+  size_t meta_at = raw.size() - 20;
   for (int i = 0; i < 4; ++i) raw[meta_at + i] = char(0xFF);
   DecodedBlock d = decode_block(zstd.compress(raw), b.blockpos, items, zstd);
   ASSERT_FALSE(d.block);

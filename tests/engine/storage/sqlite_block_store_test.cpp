@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "engine/core/log.h"
+#include "engine/server/engine.h"
 #include "engine/storage/block_codec.h"
 #include "sample_blocks.h"
 #include "support/test_server.h"
@@ -181,4 +182,40 @@ TEST_F(BlockStoreFile, AKilledProcessLosesAtMostTheLastRoundAndNeverPartOfABlock
     for (uint8_t v : loaded->param1) ASSERT_EQ(v, marker) << "a block holds parts of two rounds";
   }
   EXPECT_TRUE(store.bad_blocks().empty());
+}
+
+TEST_F(BlockStoreFile, AMissingBlockIsRememberedUntilItIsSaved) {
+  Database db(path());
+  SqliteBlockStore store(db, items, log);
+  MapBlock b = test::sample_block(items, {3, -1, 2}, 5);
+  EXPECT_FALSE(store.load(b.blockpos));
+  // A row written behind the store's back is not looked for again...
+  {
+    Database other(path());
+    SqliteBlockStore writer(other, items, log);
+    ASSERT_TRUE(writer.save({&b}));
+  }
+  EXPECT_FALSE(store.load(b.blockpos));
+  // ...until the store itself writes the block.
+  ASSERT_TRUE(store.save({&b}));
+  EXPECT_TRUE(store.load(b.blockpos));
+  MapBlock raw = test::sample_block(items, {9, 9, 9}, 6);
+  EXPECT_FALSE(store.load(raw.blockpos));
+  Compressor zstd;
+  store.put_raw(raw.blockpos, encode_block(raw, items, zstd));
+  EXPECT_TRUE(store.load(raw.blockpos));
+}
+
+TEST(WorldStore, ABlockGeneratedAfterBeingFoundMissingIsFound) {
+  test::TempDir dir;
+  test::TestServer ts(test::TestServerOptions{.world_dir = dir.file("w"), .start = false});
+  World& world = ts.engine().world;
+  const Pos bp{2, 0, 2};
+  EXPECT_FALSE(world.load_block(bp)); // asked once: missing
+  ASSERT_TRUE(world.emerge_block(bp)); // no generator: made of air
+  ASSERT_TRUE(world.set_node(block_origin(bp), Node{"air"}));
+  ASSERT_TRUE(world.save_changed_blocks());
+  world.unload_unused_blocks(0);
+  ASSERT_FALSE(world.loaded_block(bp));
+  EXPECT_TRUE(world.load_block(bp));
 }
