@@ -99,9 +99,8 @@ const MapBlock* World::loaded_block(const Pos& bp) const {
 
 void World::touch(MapBlock& b) { last_used_[b.blockpos] = clock_.game_time(); }
 
-MapBlock* World::adopt_block(MapBlock block, bool from_store) {
-  Pos bp = block.blockpos;
-  auto owned = std::make_unique<MapBlock>(std::move(block));
+MapBlock* World::adopt_block(std::unique_ptr<MapBlock> owned, bool from_store) {
+  Pos bp = owned->blockpos;
   MapBlock* raw = owned.get();
   // Stored and generated blocks are filled cell by cell before they get here.
   raw->summary.recount(raw->content);
@@ -178,7 +177,7 @@ MapBlock* World::load_block(const Pos& bp) {
   if (!stored || !stored->generated) return nullptr;
   stored->blockpos = bp;
   stored->modified = false;
-  return adopt_block(std::move(*stored), true);
+  return adopt_block(std::make_unique<MapBlock>(std::move(*stored)), true);
 }
 
 MapBlock* World::emerge_block(const Pos& bp) {
@@ -189,19 +188,11 @@ MapBlock* World::emerge_block(const Pos& bp) {
     if (MapBlock* b = loaded_block(bp)) return b;
   }
   // No generator: the block is air.
-  MapBlock air(bp);
-  air.modified = true;
+  auto air = std::make_unique<MapBlock>(bp);
+  air->modified = true;
   MapBlock* b = adopt_block(std::move(air), false);
-  std::vector<LightChange> changes;
-  changes.reserve(MAP_BLOCKVOLUME + MAP_BLOCKSIZE * MAP_BLOCKSIZE);
-  Pos o = block_origin(bp);
-  for (int i = 0; i < MAP_BLOCKVOLUME; ++i) changes.push_back({o + local_pos(uint16_t(i)), 0, 0});
-  // The top of the block below may have been lit as open sky.
-  if (loaded_block(bp - Pos{0, 1, 0}))
-    for (int z = 0; z < MAP_BLOCKSIZE; ++z)
-      for (int x = 0; x < MAP_BLOCKSIZE; ++x) changes.push_back(light_before(o + Pos{x, -1, z}));
-  update_light(changes, true);
-  update_light(changes, false);
+  light_new_blocks({b});
+  // The top of the block below was lit as open sky and stays so: air passes the sun.
   return b;
 }
 

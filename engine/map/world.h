@@ -166,6 +166,9 @@ public:
 
   // ---- liquids
   void queue_liquid_update(const Pos& p);
+  // Queues every cell of a block just added that queue_liquid_update would
+  // queue, passing over the cells that hold no liquid and have none beside.
+  void queue_liquids_of_block(const MapBlock& b);
   // Runs one liquid pass over the queued cells (the liquid phase calls this).
   void run_liquid_pass();
   size_t pending_liquid_updates() const { return liquid_queue_.size(); }
@@ -209,13 +212,15 @@ private:
 
   MapBlock* block_for_write(const Pos& p);
   void touch(MapBlock& b);
-  MapBlock* adopt_block(MapBlock block, bool from_store);
+  MapBlock* adopt_block(std::unique_ptr<MapBlock> block, bool from_store);
   void restore_block_objects(MapBlock& b);
   // Answers the blocks whose copy changed (marked modified).
   std::vector<MapBlock*> snapshot_live_objects();
   // Drops empty metadata and stamps the block with the time of the write.
   void prepare_for_write(MapBlock& b, double now);
   void generate_chunk_of(const Pos& blockpos);
+  // Writes a computed chunk into the map (world_generate.cpp).
+  void merge_chunk(GeneratedChunk& chunk);
   // Writes content and parameters of one cell and records what light must follow.
   void write_cell(MapBlock& b, const Pos& p, content_t c, uint8_t param1, uint8_t param2);
   void after_cells_changed(const std::vector<LightChange>& changes);
@@ -232,6 +237,28 @@ private:
   struct LightProps {
     bool passes = false, sun = false;
     uint8_t source = 0;
+  };
+  // One bank of light over a table of light properties kept fresh by the caller.
+  struct LightBank {
+    const LightProps* table;
+    size_t known;
+    bool day;
+    LightBank(const std::vector<LightProps>& props, bool day_bank)
+        : table(props.data()), known(props.size()), day(day_bank) {}
+    const LightProps& props(const Cell& c) const {
+      content_t id = c.block->content[c.index];
+      return table[id < known ? id : CONTENT_UNKNOWN];
+    }
+    int level(const Cell& c, const LightProps& lp) const {
+      if (!lp.passes) return lp.source; // a node that holds no light shows only its own
+      uint8_t p1 = c.block->param1[c.index];
+      return day ? (p1 & 0x0F) : (p1 >> 4);
+    }
+    void set(const Cell& c, int v) const {
+      uint8_t& p1 = c.block->param1[c.index];
+      p1 = day ? uint8_t((p1 & 0xF0) | v) : uint8_t((p1 & 0x0F) | (v << 4));
+      c.block->modified = true;
+    }
   };
   Cell cell_at(const Pos& p) const;
   // The cell one step in direction `dir` (0 +y, 1 -y, 2 +x, 3 -x, 4 +z, 5 -z) from `from` at `p`.
@@ -255,6 +282,12 @@ private:
   bool passes_light(content_t c) const { return props(c).passes; }
   bool sky_above(const Pos& p) const;
   void update_light(const std::vector<LightChange>& changes, bool day);
+  // Spreads light from the listed cells (the list grows) into every passing
+  // neighbour it brightens.
+  void spread_light(std::vector<std::pair<Pos, Cell>>& from, bool day);
+  // Lights blocks just added to the map, whose passing cells hold no light
+  // yet, without undoing anything (world_new_light.cpp).
+  void light_new_blocks(std::vector<MapBlock*> blocks);
   LightChange light_before(const Pos& p) const;
 
   void liquid_step(const Pos& p);

@@ -33,6 +33,41 @@ void World::queue_liquid_update(const Pos& p) {
   if (near_liquid) enqueue(p);
 }
 
+void World::queue_liquids_of_block(const MapBlock& b) {
+  std::vector<bool> liquid(items_.content_count());
+  for (size_t c = 0; c < liquid.size(); ++c) liquid[c] = items_.node_def(content_t(c)).liquidtype != LiquidType::none;
+  auto holds_liquid = [&](const MapBlock& m) {
+    for (const auto& e : m.summary.entries())
+      if (e.content < liquid.size() && liquid[e.content]) return true;
+    return false;
+  };
+  constexpr int S = MAP_BLOCKSIZE;
+  const bool inside = holds_liquid(b);
+  // Faces next to a block that holds liquid, by direction as in kAll.
+  bool face_wet[6];
+  for (int f = 0; f < 6; ++f) {
+    const MapBlock* n = loaded_block(b.blockpos + kAll[f]);
+    face_wet[f] = n && holds_liquid(*n);
+  }
+  if (!inside && std::none_of(face_wet, face_wet + 6, [](bool w) { return w; })) return;
+  const Pos o = block_origin(b.blockpos);
+  for (int i = 0; i < MAP_BLOCKVOLUME; ++i) {
+    Pos l = local_pos(uint16_t(i));
+    bool on_wet_face = (face_wet[0] && l.y == S - 1) || (face_wet[1] && l.y == 0) || (face_wet[2] && l.x == S - 1) ||
+                       (face_wet[3] && l.x == 0) || (face_wet[4] && l.z == S - 1) || (face_wet[5] && l.z == 0);
+    // Cells with no liquid in or beside them queue nothing.
+    if (on_wet_face || (inside && (liquid[b.content[size_t(i)]] || [&] {
+                          for (const Pos& d : kAll) {
+                            Pos q = l + d;
+                            if (q.x < 0 || q.y < 0 || q.z < 0 || q.x >= S || q.y >= S || q.z >= S) return true;
+                            if (liquid[b.content[local_index(q)]]) return true;
+                          }
+                          return false;
+                        }())))
+      queue_liquid_update(o + l);
+  }
+}
+
 void World::run_liquid_pass() {
   size_t n = liquid_queue_.size();
   for (size_t k = 0; k < n && !liquid_queue_.empty(); ++k) {
