@@ -75,7 +75,42 @@ void World::use_block_store(BlockStore& store) {
   rules_.forget_introductions();
 }
 
-void World::set_chunk_generator(std::unique_ptr<ChunkGenerator> generator) { generator_ = std::move(generator); }
+void World::set_chunk_generator(std::unique_ptr<ChunkGenerator> generator) {
+  std::vector<std::unique_ptr<ChunkGenerator>> one;
+  if (generator) one.push_back(std::move(generator));
+  set_chunk_generators(std::move(one));
+}
+
+void World::set_chunk_generators(std::vector<std::unique_ptr<ChunkGenerator>> generators) {
+  workers_.reset();
+  if (!generators.empty()) workers_ = std::make_unique<EmergeWorkers>(std::move(generators));
+}
+
+void World::request_chunk_of(const Pos& bp) {
+  if (workers_ && inside_world(block_origin(bp)))
+    workers_->request(chunk_of_block(bp), uint64_t(read_world_seed(settings_)));
+}
+
+bool World::chunk_requested_for(const Pos& bp) const { return workers_ && workers_->requested(chunk_of_block(bp)); }
+
+std::vector<Pos> World::merge_ready_chunks(size_t limit) {
+  std::vector<Pos> joined;
+  for (size_t n = 0; workers_ && n < limit; ++n) {
+    auto chunk = workers_->take_ready();
+    if (!chunk) break;
+    auto blocks = merge_chunk(*chunk);
+    joined.insert(joined.end(), blocks.begin(), blocks.end());
+  }
+  return joined;
+}
+
+size_t World::pending_chunks() const { return workers_ ? workers_->pending() : 0; }
+
+size_t World::emerge_threads() const { return workers_ ? workers_->threads() : 0; }
+
+void World::stop_generation() {
+  if (workers_) workers_->stop();
+}
 
 void World::set_active_positions_source(std::function<std::vector<Vec3d>()> source) {
   active_source_ = std::move(source);
@@ -95,6 +130,12 @@ const MapBlock* World::loaded_block(const Pos& bp) const {
   cache_block_ = it->second.get();
   cache_pos_ = bp;
   return cache_block_;
+}
+
+bool World::keep_if_loaded(const Pos& bp) {
+  MapBlock* b = loaded_block(bp);
+  if (b) touch(*b);
+  return b != nullptr;
 }
 
 void World::touch(MapBlock& b) { last_used_[b.blockpos] = clock_.game_time(); }
@@ -183,9 +224,9 @@ MapBlock* World::load_block(const Pos& bp) {
 MapBlock* World::emerge_block(const Pos& bp) {
   if (MapBlock* b = load_block(bp)) return b;
   if (!inside_world(block_origin(bp))) return nullptr;
-  if (generator_) {
+  if (workers_) {
     generate_chunk_of(bp);
-    if (MapBlock* b = loaded_block(bp)) return b;
+    return loaded_block(bp); // nullptr once generation stopped
   }
   // No generator: the block is air.
   auto air = std::make_unique<MapBlock>(bp);
@@ -199,12 +240,21 @@ MapBlock* World::emerge_block(const Pos& bp) {
 int World::emerge_area(const Pos& a, const Pos& b) {
   Pos lo = node_to_block({std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)});
   Pos hi = node_to_block({std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)});
+  // From the top down, so that each column's light comes from the sky once;
+  // every missing chunk is asked for first, so that the workers share them.
+  auto each_block = [&](auto&& fn) {
+    for (int y = hi.y; y >= lo.y; --y)
+      for (int z = lo.z; z <= hi.z; ++z)
+        for (int x = lo.x; x <= hi.x; ++x) fn(Pos{x, y, z});
+  };
+  if (workers_)
+    each_block([&](const Pos& bp) {
+      if (!load_block(bp)) request_chunk_of(bp);
+    });
   int count = 0;
-  // From the top down, so that each column's light comes from the sky once.
-  for (int y = hi.y; y >= lo.y; --y)
-    for (int z = lo.z; z <= hi.z; ++z)
-      for (int x = lo.x; x <= hi.x; ++x)
-        if (emerge_block({x, y, z})) ++count;
+  each_block([&](const Pos& bp) {
+    if (emerge_block(bp)) ++count;
+  });
   return count;
 }
 

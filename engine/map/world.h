@@ -23,6 +23,7 @@
 #include "engine/content/registry.h"
 #include "engine/map/block_store.h"
 #include "engine/map/chunk_generator.h"
+#include "engine/map/emerge_workers.h"
 #include "engine/map/map_block.h"
 #include "engine/map/node_matcher.h"
 #include "engine/map/node_rules.h"
@@ -66,7 +67,21 @@ public:
   // Uses a store that someone else owns and keeps alive longer than the world.
   void use_block_store(BlockStore& store);
   BlockStore& block_store() { return *store_; }
+  // Generation runs on one worker thread per generator given; chunks are
+  // merged into the map on the calling (step's) thread, in request order.
   void set_chunk_generator(std::unique_ptr<ChunkGenerator> generator);
+  void set_chunk_generators(std::vector<std::unique_ptr<ChunkGenerator>> generators);
+  // Asks the workers for the chunk of a block unless it is asked for already.
+  void request_chunk_of(const Pos& blockpos);
+  bool chunk_requested_for(const Pos& blockpos) const;
+  // Merges the computed chunks that are next in request order, at most
+  // `limit`; answers the blocks that joined the map.
+  std::vector<Pos> merge_ready_chunks(size_t limit);
+  size_t pending_chunks() const;
+  size_t emerge_threads() const;
+  // Waits for the workers and drops what they have not handed over; nothing
+  // is generated afterwards (at shutdown).
+  void stop_generation();
   // Positions of the players (nodes); blocks near them are active and kept loaded.
   void set_active_positions_source(std::function<std::vector<Vec3d>()> source);
   // The objects kept in a block: restored when it loads from the store (with
@@ -94,6 +109,9 @@ public:
   void end_live_object_snapshots();
 
   MapBlock* loaded_block(const Pos& blockpos);
+  // Whether the block is loaded; a loaded one counts as used now (players
+  // near it keep it from unloading).
+  bool keep_if_loaded(const Pos& blockpos);
   const MapBlock* loaded_block(const Pos& blockpos) const;
   // Loaded, or loaded from the store; nullptr when never generated.
   MapBlock* load_block(const Pos& blockpos);
@@ -106,8 +124,11 @@ public:
   bool save_changed_blocks();
   // Saves and drops the blocks unused for longer than the timeout that no player is near.
   void unload_unused_blocks(double timeout);
+  size_t active_block_count() const { return active_blocks_.size(); }
   bool is_block_active(const Pos& blockpos) const { return active_blocks_.count(blockpos) != 0; }
   void update_active_blocks();
+  // The active set is found again at the next node rule phase.
+  void refresh_active_blocks_soon() { active_stale_ = true; }
 
   // ---- reading
   Node get_node(const Pos& p) const; // "ignore" when unloaded
@@ -218,9 +239,11 @@ private:
   std::vector<MapBlock*> snapshot_live_objects();
   // Drops empty metadata and stamps the block with the time of the write.
   void prepare_for_write(MapBlock& b, double now);
+  // Generates the chunk of a block, merging every chunk asked for before it.
   void generate_chunk_of(const Pos& blockpos);
-  // Writes a computed chunk into the map (world_generate.cpp).
-  void merge_chunk(GeneratedChunk& chunk);
+  // Writes a computed chunk into the map (world_generate.cpp); answers the
+  // blocks that joined it.
+  std::vector<Pos> merge_chunk(GeneratedChunk& chunk);
   // Writes content and parameters of one cell and records what light must follow.
   void write_cell(MapBlock& b, const Pos& p, content_t c, uint8_t param1, uint8_t param2);
   void after_cells_changed(const std::vector<LightChange>& changes);
@@ -300,7 +323,7 @@ private:
   SharedRandom& random_;
   std::unique_ptr<BlockStore> owned_store_;
   BlockStore* store_ = nullptr;
-  std::unique_ptr<ChunkGenerator> generator_;
+  std::unique_ptr<EmergeWorkers> workers_;
   std::function<std::vector<Vec3d>()> active_source_;
   BlockLoadedFn block_loaded_;
   BlockUnloadingFn block_unloading_;

@@ -27,11 +27,15 @@ bool buffer_touches(const VoxelBuffer& buf, const Pos& origin) {
 } // namespace
 
 void World::generate_chunk_of(const Pos& bp) {
-  GeneratedChunk chunk = generate_chunk(*generator_, chunk_of_block(bp), uint64_t(read_world_seed(settings_)));
-  merge_chunk(chunk);
+  request_chunk_of(bp);
+  while (workers_->requested(chunk_of_block(bp))) {
+    auto chunk = workers_->take_waiting();
+    if (!chunk) return;
+    merge_chunk(*chunk);
+  }
 }
 
-void World::merge_chunk(GeneratedChunk& chunk) {
+std::vector<Pos> World::merge_chunk(GeneratedChunk& chunk) {
   const VoxelBuffer& buf = chunk.buffer;
   const Pos bmin = chunk_first_block(chunk.chunk);
   const Pos bmax = bmin + Pos{kChunkBlocks - 1, kChunkBlocks - 1, kChunkBlocks - 1};
@@ -122,6 +126,9 @@ void World::merge_chunk(GeneratedChunk& chunk) {
   for (MapBlock* b : fresh) queue_liquids_of_block(*b);
   for (const auto& ch : changes) queue_liquid_update(ch.pos);
   if (chunk.written) chunk.written();
+  std::vector<Pos> joined;
+  for (const MapBlock* b : fresh) joined.push_back(b->blockpos);
+  return joined;
 }
 
 } // namespace vk

@@ -1,5 +1,6 @@
 #include "engine/server/engine.h"
 
+#include <chrono>
 #include <cmath>
 #include <stdexcept>
 
@@ -51,6 +52,7 @@ Engine::Engine(EngineOptions options)
   register_action_commands(*this);
   server.add_phase(Server::phase_entities, [this](double dtime) { entities.step(dtime); });
   world.attach(server);
+  if (options.emerge_around_players) emerge.attach(server);
   register_map_commands(*this);
   if (!world_dir_.empty()) server.add_save_hook([this] {
     if (!save_env_meta(world_dir_, clock)) log.error("Failed to write env_meta.txt");
@@ -58,7 +60,8 @@ Engine::Engine(EngineOptions options)
   server.add_save_hook([this] { storage_->flush(); });
 }
 
-Engine::~Engine() = default;
+// The workers' generators use the map generator service, which goes first.
+Engine::~Engine() { world.stop_generation(); }
 
 BlockStore& Engine::block_store() { return storage_->blocks(); }
 
@@ -91,7 +94,11 @@ double Engine::step_length() const {
   return s > 0 ? s : 0.09;
 }
 
-void Engine::step(double dtime) { server.step(dtime); }
+void Engine::step(double dtime) {
+  auto start = std::chrono::steady_clock::now();
+  server.step(dtime);
+  step_times.add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+}
 
 void Engine::run_for(double seconds, double dtime) {
   if (dtime <= 0) dtime = 0.1;
@@ -105,6 +112,9 @@ void Engine::run_for(double seconds, double dtime) {
 
 void Engine::save() { server.save(); }
 
-void Engine::shutdown() { server.shutdown(); }
+void Engine::shutdown() {
+  server.shutdown();
+  world.stop_generation();
+}
 
 } // namespace vk

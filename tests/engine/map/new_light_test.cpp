@@ -1,38 +1,12 @@
 // The light of a generated chunk is computed in bulk; it must be the light
 // that lighting the same cells one by one through the world gives.
 #include "map_fixture.h"
-#include "engine/mapgen/generator_base.h"
-#include "tests/engine/mapgen/mapgen_content.h"
+#include "tests/engine/mapgen/terrain_server.h"
 
 using namespace vk;
 using namespace vk::test;
 
 namespace {
-
-// Biome terrain with the full tables, where leaves, water and plants pass
-// light (the leaves and water dimming the sun) and lava shines.
-struct TerrainServer {
-  TestServer server{TestServerOptions{.settings = {{"mg_name", "v7"}, {"seed", "7"}}, .start = false}};
-  World& world = server.engine().world;
-
-  explicit TerrainServer(bool with_generator) {
-    ItemRegistry& items = server.engine().items;
-    mapgen_test::add_content(items);
-    for (const char* n : {"t:leaves", "t:jungleleaves", "t:pine_needles", "t:water", "t:river_water"}) {
-      ItemDef& d = *items.find_mutable(n);
-      d.paramtype = ParamType::light;
-      d.sunlight_propagates = false;
-    }
-    for (const char* n : {"t:apple", "t:junglegrass", "t:plant", "t:plant2", "t:shrub", "t:flower", "t:snow"}) {
-      ItemDef& d = *items.find_mutable(n);
-      d.paramtype = ParamType::light;
-      d.sunlight_propagates = true;
-    }
-    items.find_mutable("t:lava")->light_source = 14;
-    mapgen_test::add_full_tables(server.engine().mapgen.registry);
-    if (with_generator) world.set_chunk_generator(server.engine().mapgen.make_generator());
-  }
-};
 
 // Stone below y = 0; a stone roof over part of the chunk above and lamps
 // under it and in the open; leaves (passing light, dimming the sun) hanging
@@ -122,7 +96,7 @@ void expect_lit_as_cell_by_cell(World& generated, World& by_cells, const std::ve
 } // namespace
 
 TEST(NewLight, GeneratedChunksAreLitAsCellByCellUpdatesLightThem) {
-  TerrainServer generated(true), by_cells(false);
+  TerrainServer generated(1), by_cells(0);
   // Terrain with shade, water, caves and lava, chunk beside chunk and above and below.
   const std::vector<Chunk> order = {{0, 0, 0}, {0, -1, 0}, {1, -1, 0}, {1, 0, 0}, {0, -1, 1}};
   for (const Chunk& c : order) generated.world.emerge_area(c.min(), c.min());
