@@ -51,20 +51,29 @@ void World::queue_liquids_of_block(const MapBlock& b) {
   }
   if (!inside && std::none_of(face_wet, face_wet + 6, [](bool w) { return w; })) return;
   const Pos o = block_origin(b.blockpos);
+  // What queue_liquid_update does for each cell, reading the block's own
+  // cells directly and the world only across its faces.
+  auto liquid_at = [&](const Pos& l) {
+    if (l.x < 0 || l.y < 0 || l.z < 0 || l.x >= S || l.y >= S || l.z >= S)
+      return def_at(o + l).liquidtype != LiquidType::none;
+    content_t c = b.content[local_index(l)];
+    return c < liquid.size() && liquid[c];
+  };
+  auto enqueue = [&](const Pos& q) {
+    if (liquid_queued_.insert(q).second) liquid_queue_.push_back({q, 0});
+  };
   for (int i = 0; i < MAP_BLOCKVOLUME; ++i) {
     Pos l = local_pos(uint16_t(i));
     bool on_wet_face = (face_wet[0] && l.y == S - 1) || (face_wet[1] && l.y == 0) || (face_wet[2] && l.x == S - 1) ||
                        (face_wet[3] && l.x == 0) || (face_wet[4] && l.z == S - 1) || (face_wet[5] && l.z == 0);
-    // Cells with no liquid in or beside them queue nothing.
-    if (on_wet_face || (inside && (liquid[b.content[size_t(i)]] || [&] {
-                          for (const Pos& d : kAll) {
-                            Pos q = l + d;
-                            if (q.x < 0 || q.y < 0 || q.z < 0 || q.x >= S || q.y >= S || q.z >= S) return true;
-                            if (liquid[b.content[local_index(q)]]) return true;
-                          }
-                          return false;
-                        }())))
-      queue_liquid_update(o + l);
+    if (!inside && !on_wet_face) continue; // no liquid in or beside the cell
+    bool near_liquid = liquid_at(l);
+    for (const Pos& d : kAll)
+      if (liquid_at(l + d)) {
+        near_liquid = true;
+        enqueue(o + l + d);
+      }
+    if (near_liquid) enqueue(o + l);
   }
 }
 
