@@ -5,6 +5,7 @@
 // pointed things, list names and indices) is checked here: a refused action
 // answers why and changes nothing.
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -163,6 +164,8 @@ public:
   double reach(const ItemStack& wielded) const;
   // Refreshes the craft result preview of a player's craft grid.
   void update_craft_preview(Player& player);
+  // Refreshes it when the grid changed since the last preview, whoever changed it.
+  void follow_craft_grid(Player& player);
 
 private:
   // Why a dig of this node by this digger is refused ("" when allowed).
@@ -174,6 +177,7 @@ private:
   MoveAnswer take_craft_result(Player& player, GuardedInventory to, const std::string& list, int index);
 
   ActionServices s_;
+  std::map<std::string, InventoryList> previewed_grids_; // by player name
   // The cell the default placement last set, read by the place action.
   std::optional<Pos> last_placed_;
   CreativeRule creative_rule_;

@@ -30,6 +30,14 @@ void Actions::update_craft_preview(Player& player) {
   InventoryList* preview = player.inventory().list("craftpreview");
   if (!grid || !preview) return;
   preview->set(0, s_.crafts.predict_craft(*grid, &player));
+  previewed_grids_[player.player_name()] = *grid;
+}
+
+void Actions::follow_craft_grid(Player& player) {
+  const InventoryList* grid = player.inventory().list("craft");
+  if (!grid) return;
+  auto it = previewed_grids_.find(player.player_name());
+  if (it == previewed_grids_.end() || !(it->second == *grid)) update_craft_preview(player);
 }
 
 } // namespace vk

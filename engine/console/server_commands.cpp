@@ -51,6 +51,18 @@ void register_server_commands(Engine& e) {
     e.run_for(seconds, dtime);
     return Json{{"gametime", e.clock.game_time()}};
   });
+  e.console.add("status", "", [&e](const CommandArgs& a) {
+    if (a.has(0)) throw CommandError("status takes no arguments");
+    StepTimes::Summary steps = e.step_times.summary();
+    return Json{{"loaded_blocks", e.world.loaded_block_count()},
+                {"active_blocks", e.world.active_block_count()},
+                {"emerge_queue", {{"chunks", e.world.pending_chunks()}, {"waiting_blocks", e.emerge.waiting_blocks()}}},
+                {"liquids", {{"queued", e.world.pending_liquid_updates()}, {"last_pass", e.world.liquid_cells_last_pass()}}},
+                {"objects", e.objects.size()},
+                {"players", e.players.connected().size()},
+                {"step_ms",
+                 {{"steps", steps.steps}, {"median", steps.median_ms}, {"p99", steps.p99_ms}, {"max", steps.max_ms}}}};
+  });
   e.console.add("save", "", [&e](const CommandArgs&) {
     SaveResult result = e.save();
     if (!result.ok()) return error_answer("save failed, kept in memory for the next round: " + result.message());

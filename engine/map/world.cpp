@@ -74,7 +74,42 @@ void World::use_block_store(BlockStore& store) {
   rules_.forget_introductions();
 }
 
-void World::set_chunk_generator(std::unique_ptr<ChunkGenerator> generator) { generator_ = std::move(generator); }
+void World::set_chunk_generator(std::unique_ptr<ChunkGenerator> generator) {
+  std::vector<std::unique_ptr<ChunkGenerator>> one;
+  if (generator) one.push_back(std::move(generator));
+  set_chunk_generators(std::move(one));
+}
+
+void World::set_chunk_generators(std::vector<std::unique_ptr<ChunkGenerator>> generators) {
+  workers_.reset();
+  if (!generators.empty()) workers_ = std::make_unique<EmergeWorkers>(std::move(generators));
+}
+
+void World::request_chunk_of(const Pos& bp) {
+  if (workers_ && inside_world(block_origin(bp)))
+    workers_->request(chunk_of_block(bp), uint64_t(read_world_seed(settings_)));
+}
+
+bool World::chunk_requested_for(const Pos& bp) const { return workers_ && workers_->requested(chunk_of_block(bp)); }
+
+std::vector<Pos> World::merge_ready_chunks(size_t limit) {
+  std::vector<Pos> joined;
+  for (size_t n = 0; workers_ && n < limit; ++n) {
+    auto chunk = workers_->take_ready();
+    if (!chunk) break;
+    auto blocks = merge_chunk(*chunk);
+    joined.insert(joined.end(), blocks.begin(), blocks.end());
+  }
+  return joined;
+}
+
+size_t World::pending_chunks() const { return workers_ ? workers_->pending() : 0; }
+
+size_t World::emerge_threads() const { return workers_ ? workers_->threads() : 0; }
+
+void World::stop_generation() {
+  if (workers_) workers_->stop();
+}
 
 void World::set_active_positions_source(std::function<std::vector<Vec3d>()> source) {
   active_source_ = std::move(source);
@@ -96,11 +131,16 @@ const MapBlock* World::loaded_block(const Pos& bp) const {
   return cache_block_;
 }
 
+bool World::keep_if_loaded(const Pos& bp) {
+  MapBlock* b = loaded_block(bp);
+  if (b) touch(*b);
+  return b != nullptr;
+}
+
 void World::touch(MapBlock& b) { last_used_[b.blockpos] = clock_.game_time(); }
 
-MapBlock* World::adopt_block(MapBlock block, bool from_store) {
-  Pos bp = block.blockpos;
-  auto owned = std::make_unique<MapBlock>(std::move(block));
+MapBlock* World::adopt_block(std::unique_ptr<MapBlock> owned, bool from_store) {
+  Pos bp = owned->blockpos;
   MapBlock* raw = owned.get();
   // Stored and generated blocks are filled cell by cell before they get here.
   raw->summary.recount(raw->content);
@@ -196,42 +236,43 @@ MapBlock* World::load_block(const Pos& bp) {
   if (!stored || !stored->generated) return nullptr;
   stored->blockpos = bp;
   stored->modified = false;
-  return adopt_block(std::move(*stored), true);
+  return adopt_block(std::make_unique<MapBlock>(std::move(*stored)), true);
 }
 
 MapBlock* World::emerge_block(const Pos& bp) {
   if (MapBlock* b = load_block(bp)) return b;
   if (!inside_world(block_origin(bp))) return nullptr;
-  if (generator_) {
+  if (workers_) {
     generate_chunk_of(bp);
-    if (MapBlock* b = loaded_block(bp)) return b;
+    return loaded_block(bp); // nullptr once generation stopped
   }
   // No generator: the block is air.
-  MapBlock air(bp);
-  air.modified = true;
+  auto air = std::make_unique<MapBlock>(bp);
+  air->modified = true;
   MapBlock* b = adopt_block(std::move(air), false);
-  std::vector<LightChange> changes;
-  changes.reserve(MAP_BLOCKVOLUME + MAP_BLOCKSIZE * MAP_BLOCKSIZE);
-  Pos o = block_origin(bp);
-  for (int i = 0; i < MAP_BLOCKVOLUME; ++i) changes.push_back({o + local_pos(uint16_t(i)), 0, 0});
-  // The top of the block below may have been lit as open sky.
-  if (loaded_block(bp - Pos{0, 1, 0}))
-    for (int z = 0; z < MAP_BLOCKSIZE; ++z)
-      for (int x = 0; x < MAP_BLOCKSIZE; ++x) changes.push_back(light_before(o + Pos{x, -1, z}));
-  update_light(changes, true);
-  update_light(changes, false);
+  light_new_blocks({b});
+  // The top of the block below was lit as open sky and stays so: air passes the sun.
   return b;
 }
 
 int World::emerge_area(const Pos& a, const Pos& b) {
   Pos lo = node_to_block({std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)});
   Pos hi = node_to_block({std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)});
+  // From the top down, so that each column's light comes from the sky once;
+  // every missing chunk is asked for first, so that the workers share them.
+  auto each_block = [&](auto&& fn) {
+    for (int y = hi.y; y >= lo.y; --y)
+      for (int z = lo.z; z <= hi.z; ++z)
+        for (int x = lo.x; x <= hi.x; ++x) fn(Pos{x, y, z});
+  };
+  if (workers_)
+    each_block([&](const Pos& bp) {
+      if (!load_block(bp)) request_chunk_of(bp);
+    });
   int count = 0;
-  // From the top down, so that each column's light comes from the sky once.
-  for (int y = hi.y; y >= lo.y; --y)
-    for (int z = lo.z; z <= hi.z; ++z)
-      for (int x = lo.x; x <= hi.x; ++x)
-        if (emerge_block({x, y, z})) ++count;
+  each_block([&](const Pos& bp) {
+    if (emerge_block(bp)) ++count;
+  });
   return count;
 }
 

@@ -23,6 +23,7 @@
 #include "engine/content/registry.h"
 #include "engine/map/block_store.h"
 #include "engine/map/chunk_generator.h"
+#include "engine/map/emerge_workers.h"
 #include "engine/map/map_block.h"
 #include "engine/map/node_matcher.h"
 #include "engine/map/node_rules.h"
@@ -66,7 +67,21 @@ public:
   // Uses a store that someone else owns and keeps alive longer than the world.
   void use_block_store(BlockStore& store);
   BlockStore& block_store() { return *store_; }
+  // Generation runs on one worker thread per generator given; chunks are
+  // merged into the map on the calling (step's) thread, in request order.
   void set_chunk_generator(std::unique_ptr<ChunkGenerator> generator);
+  void set_chunk_generators(std::vector<std::unique_ptr<ChunkGenerator>> generators);
+  // Asks the workers for the chunk of a block unless it is asked for already.
+  void request_chunk_of(const Pos& blockpos);
+  bool chunk_requested_for(const Pos& blockpos) const;
+  // Merges the computed chunks that are next in request order, at most
+  // `limit`; answers the blocks that joined the map.
+  std::vector<Pos> merge_ready_chunks(size_t limit);
+  size_t pending_chunks() const;
+  size_t emerge_threads() const;
+  // Waits for the workers and drops what they have not handed over; nothing
+  // is generated afterwards (at shutdown).
+  void stop_generation();
   // Positions of the players (nodes); blocks near them are active and kept loaded.
   void set_active_positions_source(std::function<std::vector<Vec3d>()> source);
   // The objects kept in a block: restored when it loads from the store (with
@@ -94,6 +109,9 @@ public:
   void end_live_object_snapshots();
 
   MapBlock* loaded_block(const Pos& blockpos);
+  // Whether the block is loaded; a loaded one counts as used now (players
+  // near it keep it from unloading).
+  bool keep_if_loaded(const Pos& blockpos);
   const MapBlock* loaded_block(const Pos& blockpos) const;
   // Loaded, or loaded from the store; nullptr when never generated.
   MapBlock* load_block(const Pos& blockpos);
@@ -106,8 +124,11 @@ public:
   bool save_changed_blocks();
   // Saves and drops the blocks unused for longer than the timeout that no player is near.
   void unload_unused_blocks(double timeout);
+  size_t active_block_count() const { return active_blocks_.size(); }
   bool is_block_active(const Pos& blockpos) const { return active_blocks_.count(blockpos) != 0; }
   void update_active_blocks();
+  // The active set is found again at the next node rule phase.
+  void refresh_active_blocks_soon() { active_stale_ = true; }
 
   // ---- reading
   Node get_node(const Pos& p) const; // "ignore" when unloaded
@@ -170,6 +191,9 @@ public:
   int liquid_level(const Pos& p) const;
   // Queues the cell and its liquid neighbours when a change there can move liquid.
   void queue_liquid_update(const Pos& p);
+  // Queues every cell of a block just added that queue_liquid_update would
+  // queue, passing over the cells that hold no liquid and have none beside.
+  void queue_liquids_of_block(const MapBlock& b);
   // Runs one liquid pass over the queued cells (the liquid phase calls this).
   void run_liquid_pass();
   // What one cell's liquid update did: whether its neighbours must follow
@@ -232,13 +256,17 @@ private:
 
   MapBlock* block_for_write(const Pos& p);
   void touch(MapBlock& b);
-  MapBlock* adopt_block(MapBlock block, bool from_store);
+  MapBlock* adopt_block(std::unique_ptr<MapBlock> block, bool from_store);
   void restore_block_objects(MapBlock& b);
   // Answers the blocks whose copy changed (marked modified).
   std::vector<MapBlock*> snapshot_live_objects();
   // Drops empty metadata and stamps the block with the time of the write.
   void prepare_for_write(MapBlock& b, double now);
+  // Generates the chunk of a block, merging every chunk asked for before it.
   void generate_chunk_of(const Pos& blockpos);
+  // Writes a computed chunk into the map (world_generate.cpp); answers the
+  // blocks that joined it.
+  std::vector<Pos> merge_chunk(GeneratedChunk& chunk);
   // Writes content and parameters of one cell and records what light must follow.
   void write_cell(MapBlock& b, const Pos& p, content_t c, uint8_t param1, uint8_t param2);
   void after_cells_changed(const std::vector<LightChange>& changes);
@@ -255,6 +283,28 @@ private:
   struct LightProps {
     bool passes = false, sun = false;
     uint8_t source = 0;
+  };
+  // One bank of light over a table of light properties kept fresh by the caller.
+  struct LightBank {
+    const LightProps* table;
+    size_t known;
+    bool day;
+    LightBank(const std::vector<LightProps>& props, bool day_bank)
+        : table(props.data()), known(props.size()), day(day_bank) {}
+    const LightProps& props(const Cell& c) const {
+      content_t id = c.block->content[c.index];
+      return table[id < known ? id : CONTENT_UNKNOWN];
+    }
+    int level(const Cell& c, const LightProps& lp) const {
+      if (!lp.passes) return lp.source; // a node that holds no light shows only its own
+      uint8_t p1 = c.block->param1[c.index];
+      return day ? (p1 & 0x0F) : (p1 >> 4);
+    }
+    void set(const Cell& c, int v) const {
+      uint8_t& p1 = c.block->param1[c.index];
+      p1 = day ? uint8_t((p1 & 0xF0) | v) : uint8_t((p1 & 0x0F) | (v << 4));
+      c.block->modified = true;
+    }
   };
   Cell cell_at(const Pos& p) const;
   // The cell one step in direction `dir` (0 +y, 1 -y, 2 +x, 3 -x, 4 +z, 5 -z) from `from` at `p`.
@@ -278,6 +328,12 @@ private:
   bool passes_light(content_t c) const { return props(c).passes; }
   bool sky_above(const Pos& p) const;
   void update_light(const std::vector<LightChange>& changes, bool day);
+  // Spreads light from the listed cells (the list grows) into every passing
+  // neighbour it brightens.
+  void spread_light(std::vector<std::pair<Pos, Cell>>& from, bool day);
+  // Lights blocks just added to the map, whose passing cells hold no light
+  // yet, without undoing anything (world_new_light.cpp).
+  void light_new_blocks(std::vector<MapBlock*> blocks);
   LightChange light_before(const Pos& p) const;
 
   void enqueue_liquid(const Pos& p, int wait);
@@ -294,7 +350,7 @@ private:
   SharedRandom& random_;
   std::unique_ptr<BlockStore> owned_store_;
   BlockStore* store_ = nullptr;
-  std::unique_ptr<ChunkGenerator> generator_;
+  std::unique_ptr<EmergeWorkers> workers_;
   std::function<std::vector<Vec3d>()> active_source_;
   BlockLoadedFn block_loaded_;
   BlockUnloadingFn block_unloading_;

@@ -1,5 +1,10 @@
-// Generation: the map asks the chunk generator for the whole chunk around a
-// block, writes the blocks that were not generated yet and lights them.
+// Generation: a chunk computed apart from the map is merged into it. Blocks
+// of the chunk that are not in the map yet take the generator's cells; blocks
+// that exist (generated meanwhile by other chunks or game code, or stored)
+// keep theirs, except air the generator filled (trees reaching over); a
+// chunk generated once before only gets its missing blocks back.
+#include <algorithm>
+
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
 #include "engine/map/world.h"
@@ -8,100 +13,138 @@ namespace vk {
 
 namespace {
 
-constexpr int kChunkSize = 5; // map blocks per chunk side
-// Chunks are aligned so that the chunk at the origin spans blocks -2..2.
-constexpr int kChunkOffset = -(kChunkSize / 2);
+constexpr int S = MAP_BLOCKSIZE;
+
+// Whether the generator left anything but "ignore" in the block's part of the buffer.
+bool buffer_touches(const VoxelBuffer& buf, const Pos& origin) {
+  for (int z = 0; z < S; ++z)
+    for (int y = 0; y < S; ++y) {
+      size_t vi = buf.area.index(origin + Pos{0, y, z});
+      for (int x = 0; x < S; ++x, ++vi)
+        if (buf.content[vi] != CONTENT_IGNORE) return true;
+    }
+  return false;
+}
 
 } // namespace
 
 void World::generate_chunk_of(const Pos& bp) {
-  Pos chunk{floor_div(bp.x - kChunkOffset, kChunkSize), floor_div(bp.y - kChunkOffset, kChunkSize),
-            floor_div(bp.z - kChunkOffset, kChunkSize)};
-  Pos bmin = chunk * kChunkSize + Pos{kChunkOffset, kChunkOffset, kChunkOffset};
-  Pos bmax = bmin + Pos{kChunkSize - 1, kChunkSize - 1, kChunkSize - 1};
-  Pos node_min = block_origin(bmin), node_max = block_origin(bmax) + Pos{15, 15, 15};
-  VoxelArea area(node_min - Pos{16, 16, 16}, node_max + Pos{16, 16, 16});
-  VoxelBuffer buf(area, CONTENT_IGNORE);
-  // Blocks already generated are given to the generator as they are.
-  std::vector<MapBlock*> existing;
-  std::vector<Pos> missing_inside;
-  for (int z = bmin.z - 1; z <= bmax.z + 1; ++z)
-    for (int y = bmin.y - 1; y <= bmax.y + 1; ++y)
-      for (int x = bmin.x - 1; x <= bmax.x + 1; ++x) {
-        Pos blockpos{x, y, z};
-        bool inside_chunk = x >= bmin.x && x <= bmax.x && y >= bmin.y && y <= bmax.y && z >= bmin.z && z <= bmax.z;
-        MapBlock* b = load_block(blockpos);
-        if (!b) {
-          if (inside_chunk) missing_inside.push_back(blockpos);
-          continue;
-        }
-        existing.push_back(b);
-        Pos o = block_origin(b->blockpos);
-        for (int i = 0; i < MAP_BLOCKVOLUME; ++i) {
-          size_t vi = area.index(o + local_pos(uint16_t(i)));
-          buf.content[vi] = b->content[size_t(i)];
-          buf.param1[vi] = b->param1[size_t(i)];
-          buf.param2[vi] = b->param2[size_t(i)];
-        }
-      }
-  // A chunk that was generated before and lost some blocks (set aside as
-  // unreadable, or never stored) is generated again, but only its missing
-  // blocks are written: what is stored is never overwritten, and the
-  // decorations that would reach into stored blocks are left out.
-  const bool regenerating = missing_inside.size() < size_t(kChunkSize * kChunkSize * kChunkSize);
-  if (regenerating)
-    for (const Pos& bp : missing_inside)
-      log_.warning("Map block " + pos_to_string(bp) + " is missing inside a generated chunk; it is generated alone");
-  uint64_t seed = uint64_t(read_world_seed(settings_));
-  uint64_t blockseed = uint64_t(hash_pos(node_min)) * 0x9E3779B97F4A7C15ULL ^ seed;
-  generator_->generate(buf, node_min, node_max, blockseed);
+  request_chunk_of(bp);
+  while (workers_->requested(chunk_of_block(bp))) {
+    auto chunk = workers_->take_waiting();
+    if (!chunk) return;
+    merge_chunk(*chunk);
+  }
+}
 
-  std::vector<LightChange> changes;
+std::vector<Pos> World::merge_chunk(GeneratedChunk& chunk) {
+  const VoxelBuffer& buf = chunk.buffer;
+  const Pos bmin = chunk_first_block(chunk.chunk);
+  const Pos bmax = bmin + Pos{kChunkBlocks - 1, kChunkBlocks - 1, kChunkBlocks - 1};
+  const size_t known = items_.content_count();
+  auto in_chunk = [&](const Pos& p) {
+    return p.x >= bmin.x && p.y >= bmin.y && p.z >= bmin.z && p.x <= bmax.x && p.y <= bmax.y && p.z <= bmax.z;
+  };
+
+  // A chunk that was generated before and lost some of its blocks (set
+  // aside as unreadable, or never stored) is generated again, but only its
+  // missing blocks are written: what is stored is never overwritten, the
+  // decorations reaching into stored blocks are left out, and the
+  // chunk-generated work, which wrote over the whole chunk once, is not run again.
+  bool regenerating = false;
+  for (int z = bmin.z; z <= bmax.z && !regenerating; ++z)
+    for (int y = bmin.y; y <= bmax.y && !regenerating; ++y)
+      for (int x = bmin.x; x <= bmax.x && !regenerating; ++x) regenerating = load_block({x, y, z}) != nullptr;
+
+  refresh_light_props();
+  const LightBank light(light_props_, true);
+  std::vector<MapBlock*> fresh;
+  std::vector<LightChange> changes; // cells filled in blocks that existed
+  auto merge_into_existing = [&](MapBlock& b) {
+    if (regenerating) return;
+    Pos o = block_origin(b.blockpos);
+    for (int i = 0; i < MAP_BLOCKVOLUME; ++i) {
+      Pos p = o + local_pos(uint16_t(i));
+      size_t vi = buf.area.index(p);
+      content_t c = buf.content[vi];
+      if (c == CONTENT_IGNORE || c == CONTENT_AIR || c >= known || b.content[size_t(i)] != CONTENT_AIR) continue;
+      changes.push_back(light_before(p));
+      b.meta.erase(uint16_t(i));
+      b.timers.erase(uint16_t(i));
+      write_cell(b, p, c, buf.param1[vi], buf.param2[vi]);
+    }
+  };
   for (int z = bmin.z; z <= bmax.z; ++z)
     for (int y = bmax.y; y >= bmin.y; --y)
       for (int x = bmin.x; x <= bmax.x; ++x) {
         Pos blockpos{x, y, z};
-        if (loaded_block(blockpos)) continue;
-        MapBlock b(blockpos);
+        if (MapBlock* existing = load_block(blockpos)) {
+          merge_into_existing(*existing);
+          continue;
+        }
+        auto owned = std::make_unique<MapBlock>(blockpos);
+        MapBlock& b = *owned;
         b.modified = true;
         Pos o = block_origin(blockpos);
-        for (int i = 0; i < MAP_BLOCKVOLUME; ++i) {
-          size_t vi = area.index(o + local_pos(uint16_t(i)));
-          content_t c = buf.content[vi];
-          if (c == CONTENT_IGNORE || c >= items_.content_count()) c = CONTENT_AIR;
-          b.content[size_t(i)] = c;
-          b.param1[size_t(i)] = passes_light(c) ? 0 : buf.param1[vi];
-          b.param2[size_t(i)] = buf.param2[vi];
-          changes.push_back({o + local_pos(uint16_t(i)), 0, 0});
-        }
-        adopt_block(std::move(b), false);
+        for (int z = 0; z < S; ++z)
+          for (int y = 0; y < S; ++y) {
+            size_t vi = buf.area.index(o + Pos{0, y, z});
+            size_t i = size_t(z * S * S + y * S);
+            for (int x = 0; x < S; ++x, ++vi, ++i) {
+              content_t c = buf.content[vi];
+              if (c == CONTENT_IGNORE || c >= known) c = CONTENT_AIR;
+              b.content[i] = c;
+              b.param1[i] = light.table[c].passes ? 0 : buf.param1[vi];
+              b.param2[i] = buf.param2[vi];
+            }
+          }
+        fresh.push_back(adopt_block(std::move(owned), false));
+        if (regenerating)
+          log_.warning("Map block " + pos_to_string(blockpos) +
+                       " is missing inside a generated chunk; it is generated alone");
       }
-  // What the generator changed in blocks that already existed (trees
-  // reaching over from a new chunk).
-  if (regenerating) existing.clear();
-  for (MapBlock* b : existing) {
-    Pos o = block_origin(b->blockpos);
-    for (int i = 0; i < MAP_BLOCKVOLUME; ++i) {
-      Pos p = o + local_pos(uint16_t(i));
-      size_t vi = area.index(p);
-      content_t c = buf.content[vi];
-      if (c == CONTENT_IGNORE || c >= items_.content_count() || c == b->content[size_t(i)]) continue;
-      changes.push_back(light_before(p));
-      b->meta.erase(uint16_t(i));
-      b->timers.erase(uint16_t(i));
-      write_cell(*b, p, c, buf.param1[vi], buf.param2[vi]);
-    }
+  // The overlap around the chunk: only blocks the generator reached into.
+  for (int z = bmin.z - 1; z <= bmax.z + 1; ++z)
+    for (int y = bmin.y - 1; y <= bmax.y + 1; ++y)
+      for (int x = bmin.x - 1; x <= bmax.x + 1; ++x) {
+        Pos blockpos{x, y, z};
+        if (in_chunk(blockpos) || !buffer_touches(buf, block_origin(blockpos))) continue;
+        if (MapBlock* existing = load_block(blockpos)) merge_into_existing(*existing);
+      }
+
+  light_new_blocks(fresh);
+  // The top of a block under a new one was lit as open sky; it keeps that
+  // light only where the sun now reaches it from above.
+  std::vector<LightChange> under;
+  const LightBank& day = light;
+  for (MapBlock* b : fresh) {
+    MapBlock* below = loaded_block(b->blockpos - Pos{0, 1, 0});
+    if (!below || std::find(fresh.begin(), fresh.end(), below) != fresh.end()) continue;
+    for (int z = 0; z < S; ++z)
+      for (int x = 0; x < S; ++x) {
+        Cell c{below, uint16_t(z * S * S + (S - 1) * S + x)}, top{b, uint16_t(z * S * S + x)};
+        const LightProps& lp = day.props(c);
+        if (!lp.passes) continue;
+        int from_above = day.level(top, day.props(top));
+        int reaching = from_above == LIGHT_SUN && lp.sun ? LIGHT_SUN : from_above - 1;
+        Pos p = block_origin(below->blockpos) + local_pos(c.index);
+        if (reaching < day.level(c, lp)) under.push_back(light_before(p));
+      }
   }
-  // The top of the blocks under the chunk may have been lit as open sky.
-  for (int z = node_min.z; z <= node_max.z; ++z)
-    for (int x = node_min.x; x <= node_max.x; ++x) {
-      Pos p{x, node_min.y - 1, z};
-      if (loaded_block(node_to_block(p))) changes.push_back(light_before(p));
-    }
-  after_cells_changed(changes);
-  // The chunk-generated callbacks write over the whole chunk: a chunk that
-  // was generated before has had them.
-  if (!regenerating) generator_->after_written(node_min, node_max, blockseed);
+  if (!changes.empty()) {
+    update_light(changes, false);
+    changes.insert(changes.end(), under.begin(), under.end());
+  } else {
+    changes = std::move(under);
+  }
+  update_light(changes, true);
+
+  for (MapBlock* b : fresh) queue_liquids_of_block(*b);
+  for (const auto& ch : changes) queue_liquid_update(ch.pos);
+  if (chunk.written && !regenerating) chunk.written();
+  std::vector<Pos> joined;
+  for (const MapBlock* b : fresh) joined.push_back(b->blockpos);
+  return joined;
 }
 
 } // namespace vk

@@ -72,22 +72,7 @@ void World::update_light(const std::vector<LightChange>& changes, bool day) {
     uint8_t light;
   };
   refresh_light_props();
-  const LightProps* props_of = light_props_.data();
-  const size_t known = light_props_.size();
-  auto lp_at = [&](const Cell& c) -> const LightProps& {
-    content_t id = c.block->content[c.index];
-    return props_of[id < known ? id : CONTENT_UNKNOWN];
-  };
-  auto level = [&](const Cell& c, const LightProps& lp) -> int {
-    if (!lp.passes) return lp.source;
-    uint8_t p1 = c.block->param1[c.index];
-    return day ? (p1 & 0x0F) : (p1 >> 4);
-  };
-  auto set_level = [&](const Cell& c, int v) {
-    uint8_t& p1 = c.block->param1[c.index];
-    p1 = day ? uint8_t((p1 & 0xF0) | v) : uint8_t((p1 & 0x0F) | (v << 4));
-    c.block->modified = true;
-  };
+  LightBank bank(light_props_, day);
   // Take away the light that may have come through the changed cells.
   std::vector<Item> unlight;
   std::vector<std::pair<Pos, Cell>> relight;
@@ -96,7 +81,7 @@ void World::update_light(const std::vector<LightChange>& changes, bool day) {
   for (const auto& ch : changes) {
     Cell c = cell_at(ch.pos);
     if (!c) continue;
-    if (lp_at(c).passes) set_level(c, 0);
+    if (bank.props(c).passes) bank.set(c, 0);
     unlight.push_back({ch.pos, c, day ? ch.old_day : ch.old_night});
   }
   for (size_t k = 0; k < unlight.size(); ++k) {
@@ -105,16 +90,16 @@ void World::update_light(const std::vector<LightChange>& changes, bool day) {
       Cell n = step(it.cell, it.pos, d);
       if (!n) continue;
       Pos np = it.pos + kDirs[d];
-      const LightProps& lp = lp_at(n);
+      const LightProps& lp = bank.props(n);
       if (!lp.passes) {
         if (lp.source > 0) relight.emplace_back(np, n);
         continue;
       }
-      int ln = level(n, lp);
+      int ln = bank.level(n, lp);
       if (ln == 0) continue;
       bool dependent = ln < it.light || (day && d == kDown && it.light == LIGHT_SUN && ln == LIGHT_SUN);
       if (dependent) {
-        set_level(n, 0);
+        bank.set(n, 0);
         unlight.push_back({np, n, uint8_t(ln)});
       } else {
         relight.emplace_back(np, n);
@@ -123,27 +108,31 @@ void World::update_light(const std::vector<LightChange>& changes, bool day) {
   }
   // The removed cells start again from their own source and the open sky.
   for (const Item& it : unlight) {
-    const LightProps& lp = lp_at(it.cell);
+    const LightProps& lp = bank.props(it.cell);
     int base = lp.source;
     if (lp.passes && day && sky_above(it.pos)) base = std::max(base, lp.sun ? LIGHT_SUN : LIGHT_SUN - 1);
     if (base == 0) continue;
-    if (lp.passes && base > level(it.cell, lp)) set_level(it.cell, base);
+    if (lp.passes && base > bank.level(it.cell, lp)) bank.set(it.cell, base);
     relight.emplace_back(it.pos, it.cell);
   }
-  // Spread from every cell that may light its neighbours.
-  for (size_t k = 0; k < relight.size(); ++k) {
-    auto [q, qc] = relight[k];
-    int l = level(qc, lp_at(qc));
+  spread_light(relight, day);
+}
+
+void World::spread_light(std::vector<std::pair<Pos, Cell>>& from, bool day) {
+  LightBank bank(light_props_, day);
+  for (size_t k = 0; k < from.size(); ++k) {
+    auto [q, qc] = from[k];
+    int l = bank.level(qc, bank.props(qc));
     if (l <= 1) continue;
     for (int d = 0; d < 6; ++d) {
       Cell n = step(qc, q, d);
       if (!n) continue;
-      const LightProps& lp = lp_at(n);
+      const LightProps& lp = bank.props(n);
       if (!lp.passes) continue;
       int cand = (day && d == kDown && l == LIGHT_SUN && lp.sun) ? LIGHT_SUN : l - 1;
-      if (cand > level(n, lp)) {
-        set_level(n, cand);
-        relight.emplace_back(q + kDirs[d], n);
+      if (cand > bank.level(n, lp)) {
+        bank.set(n, cand);
+        from.emplace_back(q + kDirs[d], n);
       }
     }
   }

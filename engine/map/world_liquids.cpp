@@ -76,6 +76,50 @@ void World::note_queued_liquid() {
   for (const LiquidEntry& e : liquid_queue_) note(e);
 }
 
+void World::queue_liquids_of_block(const MapBlock& b) {
+  std::vector<bool> liquid(items_.content_count());
+  for (size_t c = 0; c < liquid.size(); ++c) liquid[c] = items_.node_def(content_t(c)).liquidtype != LiquidType::none;
+  auto holds_liquid = [&](const MapBlock& m) {
+    for (const auto& e : m.summary.entries())
+      if (e.content < liquid.size() && liquid[e.content]) return true;
+    return false;
+  };
+  constexpr int S = MAP_BLOCKSIZE;
+  const bool inside = holds_liquid(b);
+  // Faces next to a block that holds liquid, by direction as in kAll.
+  bool face_wet[6];
+  for (int f = 0; f < 6; ++f) {
+    const MapBlock* n = loaded_block(b.blockpos + kAll[f]);
+    face_wet[f] = n && holds_liquid(*n);
+  }
+  if (!inside && std::none_of(face_wet, face_wet + 6, [](bool w) { return w; })) return;
+  const Pos o = block_origin(b.blockpos);
+  // What queue_liquid_update does for each cell, reading the block's own
+  // cells directly and the world only across its faces.
+  auto liquid_at = [&](const Pos& l) {
+    if (l.x < 0 || l.y < 0 || l.z < 0 || l.x >= S || l.y >= S || l.z >= S)
+      return def_at(o + l).liquidtype != LiquidType::none;
+    content_t c = b.content[local_index(l)];
+    return c < liquid.size() && liquid[c];
+  };
+  auto enqueue = [&](const Pos& q) {
+    if (liquid_queued_.insert(q).second) liquid_queue_.push_back({q, 0});
+  };
+  for (int i = 0; i < MAP_BLOCKVOLUME; ++i) {
+    Pos l = local_pos(uint16_t(i));
+    bool on_wet_face = (face_wet[0] && l.y == S - 1) || (face_wet[1] && l.y == 0) || (face_wet[2] && l.x == S - 1) ||
+                       (face_wet[3] && l.x == 0) || (face_wet[4] && l.z == S - 1) || (face_wet[5] && l.z == 0);
+    if (!inside && !on_wet_face) continue; // no liquid in or beside the cell
+    bool near_liquid = liquid_at(l);
+    for (const Pos& d : kAll)
+      if (liquid_at(l + d)) {
+        near_liquid = true;
+        enqueue(o + l + d);
+      }
+    if (near_liquid) enqueue(o + l);
+  }
+}
+
 void World::run_liquid_pass() {
   // Cells restored from the store were queued before any queued since.
   for (auto it = restored_liquid_.rbegin(); it != restored_liquid_.rend(); ++it) liquid_queue_.push_front(it->entry);

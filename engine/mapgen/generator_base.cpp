@@ -1,10 +1,9 @@
-#include "engine/mapgen/stage_timer.h"
 #include "engine/mapgen/generator_base.h"
-
 
 #include "engine/core/log.h"
 #include "engine/mapgen/decorations.h"
 #include "engine/mapgen/mapgen.h"
+#include "engine/mapgen/stage_timer.h"
 
 namespace vk {
 
@@ -13,14 +12,10 @@ GeneratorBase::GeneratorBase(Mapgen& service, const MapgenParams& params)
       nodes_(resolve_mapgen_nodes(service.items(), &service.log())),
       tables_(service.registry.resolve(service.items())), selector_(service.registry.biomes(), params.seed) {}
 
-void GeneratorBase::after_written(const Pos& node_min, const Pos& node_max, uint64_t blockseed) {
-  GenNotices n;
-  auto it = pending_.find(node_min);
-  if (it != pending_.end()) {
-    n = std::move(it->second);
-    pending_.erase(it);
-  }
-  service_.run_generated(node_min, node_max, blockseed, std::move(n));
+std::function<void()> GeneratorBase::written_work(const Pos& node_min, const Pos& node_max, uint64_t blockseed) {
+  return [service = &service_, node_min, node_max, blockseed, notices = std::move(notices_)]() mutable {
+    service->run_generated(node_min, node_max, blockseed, std::move(notices));
+  };
 }
 
 bool GeneratorBase::begin_chunk(const VoxelBuffer& vm, const Pos& node_min, const Pos& node_max) {
@@ -32,8 +27,6 @@ bool GeneratorBase::begin_chunk(const VoxelBuffer& vm, const Pos& node_min, cons
                        pos_to_string(node_max));
   return false;
 }
-
-void GeneratorBase::finish_chunk(const Pos& node_min) { pending_[node_min] = notices_; }
 
 std::optional<BiomeId> GeneratorBase::biome_at(const Pos& p) const {
   if (selector_.empty()) return std::nullopt;

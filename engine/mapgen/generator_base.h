@@ -2,7 +2,7 @@
 // What every generator kind shares: the resolved tables and alias nodes,
 // the chunk's climate and biomes, the ore and decoration passes, and the
 // hand-over of the chunk's notices to the chunk-generated callbacks.
-#include <map>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -27,7 +27,8 @@ struct GenTimings {
 class GeneratorBase : public ChunkGenerator {
 public:
   GeneratorBase(Mapgen& service, const MapgenParams& params);
-  void after_written(const Pos& node_min, const Pos& node_max, uint64_t blockseed) override;
+  // Hands this chunk's notices to the chunk-generated callbacks.
+  std::function<void()> written_work(const Pos& node_min, const Pos& node_max, uint64_t blockseed) override;
 
   // The surface height a player can stand on at column (x, z), if any.
   virtual std::optional<int32_t> spawn_level(int32_t x, int32_t z) const { return std::nullopt; }
@@ -49,8 +50,6 @@ protected:
   void run_decorations(VoxelBuffer& vm, const Pos& node_min, const Pos& node_max, uint64_t blockseed);
   // Clears the notices; false (logged) when the buffer does not hold the chunk.
   bool begin_chunk(const VoxelBuffer& vm, const Pos& node_min, const Pos& node_max);
-  // Keeps this chunk's notices until its after_written.
-  void finish_chunk(const Pos& node_min);
 
   Mapgen& service_;
   MapgenParams params_;
@@ -65,9 +64,6 @@ protected:
   Pos climate_min_;
   int climate_sx_ = 0, climate_sz_ = 0;
   std::vector<float> heat_, humidity_;
-
-private:
-  std::map<Pos, GenNotices> pending_;
 };
 
 } // namespace vk

@@ -167,7 +167,6 @@ void BiomeGenerator::generate(VoxelBuffer& vm, const Pos& nmin, const Pos& nmax,
   run_ores(vm, nmin, nmax, blockseed);
   run_decorations(vm, nmin, nmax, blockseed);
   apply_dust(vm, nmin, nmax, layers, items_);
-  finish_chunk(nmin);
 }
 
 std::optional<int32_t> BiomeGenerator::spawn_level(int32_t x, int32_t z) const {

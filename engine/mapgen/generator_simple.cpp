@@ -25,7 +25,6 @@ void fill_chunk(VoxelBuffer& vm, const Pos& nmin, const Pos& nmax, Pick pick) {
 void SinglenodeGenerator::generate(VoxelBuffer& vm, const Pos& nmin, const Pos& nmax, uint64_t blockseed) {
   if (!begin_chunk(vm, nmin, nmax)) return;
   fill_chunk(vm, nmin, nmax, [](int32_t) { return CONTENT_AIR; });
-  finish_chunk(nmin);
 }
 
 void FlatGenerator::generate(VoxelBuffer& vm, const Pos& nmin, const Pos& nmax, uint64_t blockseed) {
@@ -43,7 +42,6 @@ void FlatGenerator::generate(VoxelBuffer& vm, const Pos& nmin, const Pos& nmax, 
   run_ores(vm, nmin, nmax, blockseed);
   run_decorations(vm, nmin, nmax, blockseed);
   apply_dust(vm, nmin, nmax, layers, items_);
-  finish_chunk(nmin);
 }
 
 std::optional<int32_t> FlatGenerator::spawn_level(int32_t x, int32_t z) const {

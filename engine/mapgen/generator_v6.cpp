@@ -133,7 +133,6 @@ void V6Generator::generate(VoxelBuffer& vm, const Pos& nmin, const Pos& nmax, ui
   run_ores(vm, nmin, nmax, blockseed);
   grow_trees(vm, nmin, nmax, surface, blockseed);
   run_decorations(vm, nmin, nmax, blockseed);
-  finish_chunk(nmin);
 }
 
 void V6Generator::grow_trees(VoxelBuffer& vm, const Pos& nmin, const Pos& nmax, const std::vector<int32_t>& surface,

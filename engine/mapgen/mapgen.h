@@ -49,7 +49,7 @@ public:
   std::string biome_name(BiomeId id) const;
   std::optional<int32_t> spawn_level(int32_t x, int32_t z);
 
-  // Called by generators from after_written.
+  // Runs on the step's thread, from the work a generator hands over after a chunk.
   void run_generated(const Pos& min, const Pos& max, uint64_t blockseed, GenNotices notices);
 
   const ItemRegistry& items() const { return items_; }

@@ -10,8 +10,16 @@ namespace {
 Json describe(const ObjectRef& o) {
   Json j = {{"id", o.id()}, {"identity", o.identity()}, {"pos", pos_to_string(o.pos())}, {"hp", o.hp()},
             {"yaw", o.yaw()}, {"velocity", pos_to_string(o.velocity())}};
-  if (o.is_player()) j["player"] = o.player_name();
-  else j["type"] = o.type_name();
+  if (o.is_player()) {
+    j["player"] = o.player_name();
+  } else {
+    j["type"] = o.type_name();
+    j["name"] = o.type_name();
+    // A dropped item (of the base type or one that extends it) shows what it carries.
+    if (auto* entity = dynamic_cast<const Entity*>(&o))
+      if (o.type_name() == kItemEntityName || !item_entity::get_item(*entity).empty())
+        j["item"] = item_entity::get_item(*entity).to_string();
+  }
   if (o.attachment().parent != 0) j["attached_to"] = o.attachment().parent;
   return j;
 }

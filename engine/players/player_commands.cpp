@@ -98,6 +98,7 @@ void register_player_commands(Engine& e) {
   });
   c.add("inv", "NAME [LIST]", [&e](const CommandArgs& a) {
     Player& p = connected_player(e, a);
+    e.actions.follow_craft_grid(p);
     Json lists = Json::object();
     if (auto only = a.optional_word(1)) {
       lists[*only] = list_json(player_list(p, *only));
@@ -114,6 +115,7 @@ void register_player_commands(Engine& e) {
       throw CommandError("INDEX " + std::to_string(index) + " outside 1.." + std::to_string(l.size()));
     ItemStack stack = item_from(a.rest(3));
     l.set(int(index - 1), stack);
+    e.actions.follow_craft_grid(p);
     return Json{{"item", stack.to_string()}};
   });
   c.add("wield", "NAME INDEX", [&e](const CommandArgs& a) {

@@ -1,5 +1,6 @@
 #include "engine/server/engine.h"
 
+#include <chrono>
 #include <cmath>
 #include <stdexcept>
 
@@ -55,6 +56,7 @@ Engine::Engine(EngineOptions options)
   register_action_commands(*this);
   server.add_phase(Server::phase_entities, [this](double dtime) { entities.step(dtime); });
   world.attach(server);
+  if (options.emerge_around_players) emerge.attach(server);
   register_map_commands(*this);
   register_protection_commands(*this);
   if (!world_dir_.empty()) server.add_save_hook("env_meta.txt", [this] {
@@ -73,7 +75,8 @@ Engine::Engine(EngineOptions options)
   });
 }
 
-Engine::~Engine() = default;
+// The workers' generators use the map generator service, which goes first.
+Engine::~Engine() { world.stop_generation(); }
 
 BlockStore& Engine::block_store() { return storage_->blocks(); }
 
@@ -106,7 +109,11 @@ double Engine::step_length() const {
   return s > 0 ? s : 0.09;
 }
 
-void Engine::step(double dtime) { server.step(dtime); }
+void Engine::step(double dtime) {
+  auto start = std::chrono::steady_clock::now();
+  server.step(dtime);
+  step_times.add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+}
 
 void Engine::run_for(double seconds, double dtime) {
   if (dtime <= 0) dtime = 0.1;
@@ -122,6 +129,7 @@ SaveResult Engine::save() { return server.save(); }
 
 SaveResult Engine::shutdown() {
   server.shutdown();
+  world.stop_generation();
   return server.last_save();
 }
 

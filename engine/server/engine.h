@@ -29,7 +29,9 @@
 #include "engine/mapgen/mapgen.h"
 #include "engine/modules/modules.h"
 #include "engine/server/api.h"
+#include "engine/server/emerge_queue.h"
 #include "engine/server/server.h"
+#include "engine/server/step_times.h"
 
 namespace vk {
 
@@ -43,6 +45,9 @@ struct EngineOptions {
   std::optional<uint64_t> random_seed; // seeds the shared generator (tests)
   std::string mods_dir;
   bool log_to_stderr = true;
+  // Whether every step loads and generates the blocks around the players
+  // (tests that step a fixed clock switch it off to stay deterministic).
+  bool emerge_around_players = true;
 };
 
 class Engine {
@@ -92,6 +97,8 @@ public:
   Effects effects;
   ObjectManager entities{objects, items, settings, random, log};
   World world;
+  EmergeQueue emerge{world, players, settings, log};
+  StepTimes step_times;
   Eating eating{players, items, world};
   Mapgen mapgen{settings, items, log};
   Actions actions{{world, items, players, entities, crafts, detached_inventories, node_drops, forms, settings, random, log}};

@@ -4,7 +4,9 @@
 #include "engine/mapgen/generator_base.h"
 #include "engine/objects/falling_node.h"
 #include "engine/objects/item_entity.h"
+#include "engine/players/engine_spawn.h"
 #include "engine/players/player.h"
+#include "engine/server/emerge_settings.h"
 #include "engine/server/engine.h"
 
 namespace vk {
@@ -77,6 +79,22 @@ void Engine::wire_services() {
     }
   });
   players.register_on_leaveplayer([this](Player& p, bool) { entities.detach_all(p); });
+  // The craft preview follows the grid, whoever changed it (game code, the console).
+  server.add_phase(Server::phase_players, [this](double) {
+    for (const auto& p : players.connected()) actions.follow_craft_grid(*p);
+  });
+  // New and respawning players found a spawn for stand on generated ground
+  // when the placing answers.
+  players.set_spawn_finder([this] {
+    SpawnPlace spawn = engine_spawn(
+        settings, [this](int32_t x, int32_t z) { return mapgen.spawn_level(x, z); }, mapgen.params().water_level);
+    if (!spawn.fixed) {
+      Pos node = round_to_node(spawn.pos);
+      const Pos around{MAP_BLOCKSIZE, MAP_BLOCKSIZE, MAP_BLOCKSIZE};
+      world.emerge_area(node - around, node + around);
+    }
+    return spawn.pos;
+  });
 
   forms.set_node_form_handler([this](Player& p, Pos pos, const std::string& formname, const FormFields& fields) {
     const ItemDef& def = world.def_at(pos);
@@ -86,6 +104,10 @@ void Engine::wire_services() {
   });
 }
 
-void Engine::start_map_generator() { world.set_chunk_generator(mapgen.make_generator()); }
+void Engine::start_map_generator() {
+  std::vector<std::unique_ptr<ChunkGenerator>> generators;
+  for (int i = 0; i < read_emerge_settings(settings, log).threads; ++i) generators.push_back(mapgen.make_generator());
+  world.set_chunk_generators(std::move(generators));
+}
 
 } // namespace vk

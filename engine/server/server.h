@@ -28,6 +28,7 @@ public:
   enum Phase : int {
     phase_step_callbacks = 100,
     phase_delayed_calls = 200,
+    phase_emerge = 250,
     phase_node_timers = 300,
     phase_node_rules = 400,
     phase_entities = 500,

@@ -16,6 +16,8 @@ TestServer::TestServer(TestServerOptions options) {
   EngineOptions eo;
   eo.world_dir = options.world_dir;
   eo.overrides = options.settings;
+  eo.emerge_around_players = options.world_around_players;
+  if (!options.world_around_players) eo.overrides.insert(eo.overrides.begin(), {"static_spawnpoint", "0,0,0"});
   eo.random_seed = options.seed;
   eo.mods_dir = VOXELKIT_SOURCE_DIR "/mods";
   eo.log_to_stderr = false;

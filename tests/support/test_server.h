@@ -17,6 +17,9 @@ struct TestServerOptions {
   uint64_t seed = 1;
   std::string world_dir; // empty: in memory
   bool start = true;     // false: build the engine without loading modules
+  // Off: blocks come only from what the test emerges, and new players start
+  // at the origin (unless `static_spawnpoint` is given).
+  bool world_around_players = false;
 };
 
 class TestServer {

@@ -143,3 +143,20 @@ TEST_F(CraftMoveEat, ObjectsArePunchedWithTheWieldedCapabilitiesAndRightClicked)
 }
 
 } // namespace
+
+TEST_F(CraftMoveEat, ThePreviewFollowsTheGridWhoeverChangesIt) {
+  e.crafts.add(CraftRecipe::shapeless("t:stone", {"t:cobble"}));
+  auto preview = [&] { return alice->inventory().list("craftpreview")->get(0).to_string(); };
+  ASSERT_EQ(server.cmd("setstack alice craft 5 t:cobble")["ok"], true);
+  EXPECT_EQ(preview(), "t:stone");
+  Json inv = server.cmd("inv alice craftpreview");
+  EXPECT_EQ(inv["lists"]["craftpreview"]["items"][0], "t:stone") << inv;
+  ASSERT_EQ(server.cmd("setstack alice craft 5")["ok"], true);
+  EXPECT_EQ(preview(), "");
+  // Game code writing the list directly: the next step or read catches up.
+  alice->inventory().list("craft")->set(0, ItemStack("t:cobble", 1));
+  server.step(0.1);
+  EXPECT_EQ(preview(), "t:stone");
+  alice->inventory().list("craft")->set(0, ItemStack());
+  EXPECT_EQ(server.cmd("inv alice craftpreview")["lists"]["craftpreview"]["items"][0], "");
+}

@@ -19,8 +19,8 @@ struct FlatGenerator : ChunkGenerator {
           if (buf.content[i] == CONTENT_IGNORE) buf.content[i] = y < 0 ? stone : CONTENT_AIR;
         }
   }
-  void after_written(const Pos& node_min, const Pos& node_max, uint64_t) override {
-    written.emplace_back(node_min, node_max);
+  std::function<void()> written_work(const Pos& node_min, const Pos& node_max, uint64_t) override {
+    return [this, node_min, node_max] { written.emplace_back(node_min, node_max); };
   }
 };
 

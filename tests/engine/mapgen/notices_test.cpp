@@ -28,7 +28,7 @@ Seen generate_until_rooms(MapgenWorld& w, bool temples) {
   auto g = w.mapgen->make_generator();
   for (int cx = 0; cx < 12; ++cx) {
     auto c = generate(*g, chunk_min(cx, -2, 0), 5);
-    g->after_written(c.nmin, c.nmax, 5);
+    g->written_work(c.nmin, c.nmax, 5)();
     const GenNotices& n = seen.notices.back();
     const auto& rooms = temples ? n.temple : n.dungeon;
     for (const Pos& p : rooms) {
@@ -90,8 +90,10 @@ TEST(Notices, DecorationNoticesFollowTheirChunk) {
   });
   auto g = w.mapgen->make_generator();
   auto c = generate(*g, chunk_min(0, 0, 0), 1);
+  auto first_written = g->written_work(c.nmin, c.nmax, 1);
   generate(*g, chunk_min(1, 0, 0), 1); // a second chunk before the first is written
-  g->after_written(c.nmin, c.nmax, 1);
+  g->written_work(c.nmin + Pos{80, 0, 0}, c.nmax + Pos{80, 0, 0}, 1);
+  first_written();
   ASSERT_FALSE(noticed.empty());
   for (const Pos& p : noticed) {
     EXPECT_TRUE(p.x >= c.nmin.x && p.x <= c.nmax.x) << "the first chunk's own notices";

@@ -1,0 +1,111 @@
+#include "engine/server/emerge_queue.h"
+
+#include <algorithm>
+#include <map>
+#include <unordered_set>
+
+#include "engine/core/settings.h"
+#include "engine/map/world.h"
+#include "engine/players/player.h"
+#include "engine/players/player_manager.h"
+#include "engine/server/server.h"
+
+namespace vk {
+
+namespace {
+
+// A merge lights a whole chunk: one per step keeps the step short.
+constexpr size_t kMergesPerStep = 1;
+
+// Block offsets within `distance`, nearest first.
+const std::vector<Pos>& sphere_offsets(int distance) {
+  static std::map<int, std::vector<Pos>> cache;
+  auto& out = cache[distance];
+  if (!out.empty()) return out;
+  for (int z = -distance; z <= distance; ++z)
+    for (int y = -distance; y <= distance; ++y)
+      for (int x = -distance; x <= distance; ++x)
+        if (x * x + y * y + z * z <= distance * distance) out.push_back({x, y, z});
+  std::stable_sort(out.begin(), out.end(), [](const Pos& a, const Pos& b) { return a.dot(a) < b.dot(b); });
+  return out;
+}
+
+} // namespace
+
+std::vector<Pos> plan_emerge(const std::vector<EmergeViewer>& viewers, int distance, int per_viewer,
+                             const std::function<bool(const Pos&)>& missing) {
+  struct Candidate {
+    double key;
+    Pos blockpos;
+  };
+  std::vector<Pos> out;
+  std::unordered_set<Pos, PosHasher> planned;
+  for (const EmergeViewer& v : viewers) {
+    Pos centre = node_to_block(round_to_node(v.pos));
+    std::vector<Candidate> found;
+    double worst = 0;
+    for (const Pos& off : sphere_offsets(distance)) {
+      double d = off.length();
+      // A block ranks at least half its distance away: past twice the worst
+      // key found, nothing farther can make the cut.
+      if (found.size() >= size_t(per_viewer) && d * 0.5 > worst) break;
+      Pos bp = centre + off;
+      if (!inside_world(block_origin(bp)) || !missing(bp)) continue;
+      double ahead = d > 0 ? (off.x * v.look.x + off.y * v.look.y + off.z * v.look.z) / d : 1;
+      double key = d * (1 - 0.5 * std::max(0.0, ahead));
+      found.push_back({key, bp});
+      worst = std::max(worst, key);
+    }
+    std::stable_sort(found.begin(), found.end(), [](const Candidate& a, const Candidate& b) { return a.key < b.key; });
+    if (found.size() > size_t(per_viewer)) found.resize(size_t(per_viewer));
+    for (const Candidate& c : found)
+      if (planned.insert(c.blockpos).second) out.push_back(c.blockpos);
+  }
+  return out;
+}
+
+EmergeQueue::EmergeQueue(World& world, PlayerManager& players, const Settings& settings, Log& log)
+    : world_(world), players_(players), settings_(settings), log_(log) {}
+
+void EmergeQueue::attach(Server& server) {
+  server.add_phase(Server::phase_emerge, [this](double) { step(); });
+}
+
+const EmergeSettings& EmergeQueue::settings() {
+  if (!read_) read_ = read_emerge_settings(settings_, log_);
+  return *read_;
+}
+
+void EmergeQueue::step() {
+  std::vector<EmergeViewer> viewers;
+  for (const auto& p : players_.connected()) viewers.push_back({p->pos(), p->look_dir()});
+  std::vector<Pos> joined = world_.merge_ready_chunks(kMergesPerStep);
+  waiting_ = 0;
+  if (!viewers.empty()) {
+    const EmergeSettings& s = settings();
+    auto wanted = plan_emerge(viewers, s.generate_distance, s.requests_per_player,
+                              [&](const Pos& bp) { return !world_.keep_if_loaded(bp); });
+    for (const Pos& bp : wanted) {
+      if (world_.chunk_requested_for(bp)) {
+        ++waiting_;
+      } else if (world_.load_block(bp)) {
+        joined.push_back(bp);
+      } else {
+        world_.request_chunk_of(bp);
+        ++waiting_;
+      }
+    }
+  }
+  // Blocks that joined near a player become active at once.
+  int range = int(std::clamp<int64_t>(settings_.get_int("active_block_range", 3), 0, 16));
+  for (const Pos& bp : joined)
+    for (const EmergeViewer& v : viewers) {
+      Pos d = bp - node_to_block(round_to_node(v.pos));
+      if (std::max({std::abs(d.x), std::abs(d.y), std::abs(d.z)}) <= range) {
+        world_.refresh_active_blocks_soon();
+        return;
+      }
+    }
+}
+
+} // namespace vk

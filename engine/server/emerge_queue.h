@@ -1,0 +1,54 @@
+#pragma once
+// The world around the players: every step, the blocks within
+// `max_block_generate_distance` of each connected player that are not in the
+// map are loaded from the store or asked of the generation workers, nearest
+// first and those ahead of the player's look first, at most
+// `max_emerge_requests_per_player` waiting per player so that no player
+// starves the others. Computed chunks are merged here, on the step's thread.
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "engine/core/vec.h"
+#include "engine/server/emerge_settings.h"
+
+namespace vk {
+
+class Log;
+class PlayerManager;
+class Server;
+class Settings;
+class World;
+
+struct EmergeViewer {
+  Vec3d pos;  // nodes
+  Vec3d look; // unit vector
+};
+
+// The blocks around the viewers to bring into the map, in the order to ask
+// for them: each viewer's `per_viewer` best missing blocks in turn. A block
+// counts as nearer the more it lies ahead (up to half its distance ahead).
+std::vector<Pos> plan_emerge(const std::vector<EmergeViewer>& viewers, int distance, int per_viewer,
+                             const std::function<bool(const Pos&)>& missing);
+
+class EmergeQueue {
+public:
+  EmergeQueue(World& world, PlayerManager& players, const Settings& settings, Log& log);
+  void attach(Server& server);
+  // Merges what the workers computed, then asks for what is missing.
+  void step();
+  // Blocks the players wait for, as of the last step.
+  size_t waiting_blocks() const { return waiting_; }
+
+private:
+  const EmergeSettings& settings();
+
+  World& world_;
+  PlayerManager& players_;
+  const Settings& settings_;
+  Log& log_;
+  std::optional<EmergeSettings> read_;
+  size_t waiting_ = 0;
+};
+
+} // namespace vk
