@@ -102,9 +102,7 @@ void World::queue_liquids_of_block(const MapBlock& b) {
     content_t c = b.content[local_index(l)];
     return c < liquid.size() && liquid[c];
   };
-  auto enqueue = [&](const Pos& q) {
-    if (liquid_queued_.insert(q).second) liquid_queue_.push_back({q, 0});
-  };
+  auto enqueue = [&](const Pos& q) { enqueue_liquid(q, 0); };
   for (int i = 0; i < MAP_BLOCKVOLUME; ++i) {
     Pos l = local_pos(uint16_t(i));
     bool on_wet_face = (face_wet[0] && l.y == S - 1) || (face_wet[1] && l.y == 0) || (face_wet[2] && l.x == S - 1) ||
