@@ -12,6 +12,7 @@ SharedRandom& Api::random() { return engine_.random; }
 Modules& Api::modules() { return engine_.modules; }
 Server& Api::server() { return engine_.server; }
 Events& Api::events() { return engine_.events; }
+Console& Api::console() { return engine_.console; }
 ItemRegistry& Api::items() { return engine_.items; }
 CraftRegistry& Api::crafts() { return engine_.crafts; }
 DetachedInventories& Api::detached_inventories() { return engine_.detached_inventories; }

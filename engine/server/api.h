@@ -13,6 +13,7 @@ class SharedRandom;
 class Modules;
 class Server;
 class Events;
+class Console;
 class ItemRegistry;
 class CraftRegistry;
 class DetachedInventories;
@@ -39,6 +40,8 @@ public:
   Modules& modules();
   Server& server();
   Events& events();
+  // Game modules add their own console verbs here; `help` lists them.
+  Console& console();
   ItemRegistry& items();
   CraftRegistry& crafts();
   DetachedInventories& detached_inventories();
