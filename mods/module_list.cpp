@@ -14,6 +14,7 @@
 #include "mods/vkt_autogroup/vkt_autogroup.h"
 #include "mods/vkt_core/vkt_core.h"
 #include "mods/vkt_init/vkt_init.h"
+#include "mods/vkt_loot/vkt_loot.h"
 #include "mods/vkt_monster_eggs/vkt_monster_eggs.h"
 #include "mods/vkt_ocean/vkt_ocean.h"
 #include "mods/vkt_sounds/vkt_sounds.h"
@@ -42,6 +43,7 @@ const std::vector<ModuleDef>& all_modules() {
       {"vkt_torches", load_vkt_torches},
       {"vkt_ocean", load_vkt_ocean},
       {"vkt_monster_eggs", load_vkt_monster_eggs},
+      {"vkt_loot", load_vkt_loot},
       {"hudbars", load_hudbars},
       {"vkt_hunger", load_vkt_hunger},
       // Keep last: its one pass only sees the nodes registered before it.
@@ -84,6 +86,9 @@ const std::vector<LoadOrderRule>& load_order_rules() {
     before("vkt_ocean", {"vkt_stairs"});
     before("vkt_stairs", {"vktx_stairs"});
     before("vkt_colorblocks", {"vktx_stairs"});
+    for (const char* base : {"default", "vkt_core", "vkt_monster_eggs"})
+      before(base, {"vkt_loot", "vkt_structures", "dungeon_loot"});
+    before("vkt_loot", {"vkt_structures"});
     return r;
   }();
   return rules;
