@@ -18,6 +18,7 @@
 #include "mods/vkt_monster_eggs/vkt_monster_eggs.h"
 #include "mods/vkt_ocean/vkt_ocean.h"
 #include "mods/vkt_sounds/vkt_sounds.h"
+#include "mods/vkt_structures/vkt_structures.h"
 #include "mods/vkt_torches/vkt_torches.h"
 #include "mods/vkt_hunger/vkt_hunger.h"
 #include "mods/vkt_util/vkt_util.h"
@@ -44,6 +45,7 @@ const std::vector<ModuleDef>& all_modules() {
       {"vkt_ocean", load_vkt_ocean},
       {"vkt_monster_eggs", load_vkt_monster_eggs},
       {"vkt_loot", load_vkt_loot},
+      {"vkt_structures", load_vkt_structures},
       {"hudbars", load_hudbars},
       {"vkt_hunger", load_vkt_hunger},
       // Keep last: its one pass only sees the nodes registered before it.
