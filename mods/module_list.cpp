@@ -7,6 +7,7 @@
 #include "mods/creative/creative.h"
 #include "mods/doc/doc.h"
 #include "mods/doc_items/doc_items.h"
+#include "mods/dungeon_loot/dungeon_loot.h"
 #include "mods/default/default.h"
 #include "mods/stairs/stairs.h"
 #include "mods/hudbars/hudbars.h"
@@ -46,6 +47,7 @@ const std::vector<ModuleDef>& all_modules() {
       {"vkt_monster_eggs", load_vkt_monster_eggs},
       {"vkt_loot", load_vkt_loot},
       {"vkt_structures", load_vkt_structures},
+      {"dungeon_loot", load_dungeon_loot},
       {"hudbars", load_hudbars},
       {"vkt_hunger", load_vkt_hunger},
       // Keep last: its one pass only sees the nodes registered before it.
