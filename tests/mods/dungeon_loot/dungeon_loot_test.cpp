@@ -199,3 +199,27 @@ TEST(DungeonWorlds, OneSeedGivesTheSameChestsContentsAndSlots) {
 }
 
 } // namespace
+
+namespace {
+
+// The chests the map generator's own dungeons get in one box of a v7 world.
+std::vector<std::pair<Pos, std::string>> generated_chests(uint64_t shared_seed) {
+  test::TestServer ts({.settings = {{"mg_name", "v7"}, {"seed", "42"}}, .seed = shared_seed});
+  World& world = ts.api().world();
+  world.emerge_area({-80, -80, -80}, {79, -1, 79});
+  std::vector<std::pair<Pos, std::string>> out;
+  for (const Pos& p : world.find_nodes_in_area({-80, -80, -80}, {79, -1, 79}, {"default:chest"}).positions) {
+    std::string slots = std::to_string(world.get_node(p).param2);
+    for (const ItemStack& s : world.find_meta(p)->inventory().list("main")->stacks()) slots += "|" + s.to_string();
+    out.emplace_back(p, slots);
+  }
+  return out;
+}
+
+TEST(DungeonWorlds, GeneratedDungeonsGetTheSameChestsInEveryWorldOfTheSeed) {
+  const auto first = generated_chests(1);
+  ASSERT_FALSE(first.empty()) << "seed 42 has dungeons with chests in this box";
+  EXPECT_EQ(first, generated_chests(7));
+}
+
+} // namespace
