@@ -105,3 +105,26 @@ TEST_F(Igloo, BasementWithAnotherRotationHasNoChest) {
 }
 
 } // namespace
+
+namespace {
+
+// The basement chest's items (slot order aside) after a shrine and a basement.
+std::multiset<std::string> basement_loot(const std::string& world_seed, uint64_t shared_seed) {
+  StructuresServer s({.world_seed = world_seed, .shared_seed = shared_seed});
+  s.structures().generate_end_portal_shrine({0, 0, 0});
+  const Pos pos{40, 0, 0};
+  s.structures().generate_igloo_basement(pos, "0");
+  std::multiset<std::string> out;
+  for (const ItemStack& st : s.world().find_meta(pos + Pos{5, 1, 5})->inventory().list("main")->stacks())
+    if (!st.empty()) out.insert(st.to_string());
+  return out;
+}
+
+TEST(IglooLoot, OneWorldSeedGivesTheSameBasementLoot) {
+  const auto first = basement_loot("1234", 1);
+  EXPECT_GE(first.size(), 3u) << "a golden apple and 2 to 8 stacks";
+  EXPECT_EQ(first, basement_loot("1234", 5)) << "the shared generator only orders the slots";
+  EXPECT_NE(first, basement_loot("4321", 1));
+}
+
+} // namespace
