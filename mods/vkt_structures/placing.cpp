@@ -2,7 +2,6 @@
 // from the position handed in, with its rotation and force flag.
 #include <array>
 
-#include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/map/world.h"
 #include "engine/modules/modules.h"
