@@ -66,7 +66,7 @@ private:
   // every search (an alias naming no node matches nothing).
   struct WallNodes {
     std::vector<content_t> wall_like;
-    content_t sandstone = CONTENT_IGNORE, desert = CONTENT_IGNORE;
+    std::optional<content_t> sandstone, desert;
   };
   WallNodes wall_nodes();
 

@@ -1,6 +1,7 @@
 // The wall search: from a notice position, walk to the room's walls.
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "engine/content/registry.h"
 #include "engine/core/log.h"
@@ -51,7 +52,7 @@ DungeonRoom DungeonLoot::find_walls(const Pos& center) {
   static constexpr std::array<Pos, 4> kDirections = {Pos{1, 0, 0}, Pos{-1, 0, 0}, Pos{0, 0, 1}, Pos{0, 0, -1}};
   DungeonRoom room;
   int half_x = 0, half_z = 0;
-  content_t wall_node = CONTENT_IGNORE;
+  std::optional<content_t> wall_node; // of the last wall recorded
   for (const Pos& d : kDirections) {
     for (int i = 1; i <= kWallSearchSteps; ++i) {
       const Pos p = center + Pos{d.x * i, 0, d.z * i};
@@ -67,7 +68,9 @@ DungeonRoom DungeonLoot::find_walls(const Pos& center) {
   }
   room.size_x = 2 * half_x;
   room.size_z = 2 * half_z;
-  room.type = wall_node == nodes.sandstone ? "sandstone" : wall_node == nodes.desert ? "desert" : "normal";
+  if (wall_node && wall_node == nodes.sandstone) room.type = "sandstone";
+  else if (wall_node && wall_node == nodes.desert) room.type = "desert";
+  else room.type = "normal";
   return room;
 }
 

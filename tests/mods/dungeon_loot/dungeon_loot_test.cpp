@@ -223,3 +223,20 @@ TEST(DungeonWorlds, GeneratedDungeonsGetTheSameChestsInEveryWorldOfTheSeed) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(DungeonAliases, AnAliasNamingNoNodeMatchesNothingAndWarnsOnce) {
+  test::TestServer ts({.modules = std::vector<std::string>{"dungeon_loot"}, .settings = {{"mg_name", "singlenode"}}});
+  DungeonLoot& loot = *ts.api().modules().table<DungeonLoot>("dungeon_loot");
+  for (int i = 0; i < 3; ++i) {
+    const DungeonRoom room = loot.find_walls({0, 0, 0});
+    EXPECT_TRUE(room.walls.empty());
+    EXPECT_EQ(room.type, "normal");
+  }
+  int warnings = 0;
+  for (const auto& [level, line] : ts.log.lines) warnings += line.find("[dungeon_loot] The map generator alias") == 0;
+  EXPECT_EQ(warnings, 1);
+}
+
+} // namespace

@@ -100,6 +100,9 @@ TEST(ConsoleVerb, RefusesBadInput) {
   EXPECT_EQ(answer["result"], true);
   EXPECT_EQ(answer["rotation"], "90");
   EXPECT_TRUE(s.ts.log.contains("[MOD] vkt_structures loaded in "));
+  const std::string help = s.ts.cmd("help").dump();
+  EXPECT_NE(help.find("structure OPERATION X,Y,Z [ROTATION]"), std::string::npos);
+  EXPECT_NE(help.find("structures TYPE [X,Y,Z ...]"), std::string::npos);
 }
 
 } // namespace
