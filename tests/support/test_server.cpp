@@ -19,7 +19,7 @@ TestServer::TestServer(TestServerOptions options) {
   eo.emerge_around_players = options.world_around_players;
   if (!options.world_around_players) eo.overrides.insert(eo.overrides.begin(), {"static_spawnpoint", "0,0,0"});
   eo.random_seed = options.seed;
-  eo.mods_dir = VOXELKIT_SOURCE_DIR "/mods";
+  eo.mods_dir = options.mods_dir.empty() ? std::string(VOXELKIT_SOURCE_DIR "/mods") : options.mods_dir;
   eo.log_to_stderr = false;
   engine_ = std::make_unique<Engine>(eo);
   log.attach(engine_->log);
