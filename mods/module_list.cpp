@@ -7,7 +7,9 @@
 #include "mods/creative/creative.h"
 #include "mods/doc/doc.h"
 #include "mods/doc_items/doc_items.h"
+#include "mods/dye/dye.h"
 #include "mods/farming/farming.h"
+#include "mods/flowers/flowers.h"
 #include "mods/default/default.h"
 #include "mods/stairs/stairs.h"
 #include "mods/tabdeck/tabdeck.h"
@@ -41,6 +43,8 @@ const std::vector<ModuleDef>& all_modules() {
       {"doc_items", load_doc_items},
       {"stairs", load_stairs},
       {"farming", load_farming},
+      {"flowers", load_flowers},
+      {"dye", load_dye},
       {"vkt_util", load_vkt_util},
       {"vkt_core", load_vkt_core},
       {"vkt_torches", load_vkt_torches},
