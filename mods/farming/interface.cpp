@@ -273,7 +273,7 @@ public:
 private:
   // The pointed node's right-click goes first unless a player sneaks.
   ItemStack seed_on_place(ItemStack stack, ObjectRef* placer, const PointedThing& pt, const std::string& seed) {
-    if (pt.type == PointedThing::Type::node && placer && !sneaking_player(placer)) {
+    if (pt.type == PointedThing::Type::node && !sneaking_player(placer)) {
       auto under = api_.world().get_node_or_nothing(pt.under);
       const ItemDef* def = under ? api_.items().find(under->name) : nullptr;
       if (def && def->on_rightclick) return def->on_rightclick(pt.under, *under, placer, stack, pt);

@@ -1,6 +1,7 @@
 // Farmland: the four farmland nodes, the soil records of the base dirts and
 // the desert sand, straw with its stairs and slab, the rule "Farming soil"
 // that waters, dries and reverts farmland, and the seed drops of the grasses.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -104,35 +105,62 @@ void register_straw(Api& api) {
                                     "Straw Slab");
 }
 
-bool is_wet(const ItemRegistry& items, const std::string& node) { return items.group_rating(node, "wet") != 0; }
+// The rule "Farming soil". Its water test keeps one matcher for group water,
+// made again only when the registry changed.
+class FarmlandTender {
+public:
+  explicit FarmlandTender(Api& api) : api_(api) {}
 
-// One draw of "Farming soil" on a farmland node.
-void tend_farmland(Api& api, const Pos& pos, const Node& node) {
-  World& world = api.world();
-  const ItemRegistry& items = api.items();
-  const ItemDef* def = items.find(node.name);
-  auto soil = def ? soil_record(*def) : std::nullopt;
-  if (!soil || soil->base.empty() || soil->dry.empty() || soil->wet.empty()) return;
-  auto above = world.get_node_or_nothing(pos + Pos{0, 1, 0});
-  if (!above) return;
-  const ItemDef* above_def = items.find(above->name);
-  const bool planted = items.group_rating(above->name, "plant") != 0;
-  if (above_def && above_def->walkable && !planted) {
-    world.set_node(pos, Node{soil->base, 0, 0});
-    return;
+  // One draw on the farmland at pos.
+  void tend(const Pos& pos) {
+    World& world = api_.world();
+    const ItemRegistry& items = api_.items();
+    const ItemDef& def = world.def_at(pos);
+    auto soil = soil_record(def);
+    if (!soil || soil->base.empty() || soil->dry.empty() || soil->wet.empty()) return;
+    const Pos up = pos + Pos{0, 1, 0};
+    const content_t above = world.get_content(up);
+    if (above == CONTENT_IGNORE) return;
+    const ItemDef& above_def = items.node_def(above);
+    const bool planted = above_def.group("plant") != 0;
+    if (!above_def.placeholder && above_def.walkable && !planted) {
+      world.set_node(pos, Node{soil->base, 0, 0});
+      return;
+    }
+    const bool wet = def.group("wet") != 0;
+    if (water_near(pos)) {
+      if (!wet) world.set_node(pos, Node{soil->wet, 0, 0});
+      return;
+    }
+    if (world.box_has_unloaded(pos - kReach, pos + kReach)) return;
+    if (wet)
+      world.set_node(pos, Node{soil->dry, 0, 0});
+    else if (!planted && above_def.group("seed") == 0)
+      world.set_node(pos, Node{soil->base, 0, 0});
   }
-  const Pos reach{3, 3, 3};
-  if (world.find_node_near(pos, 3, {"group:water"})) {
-    if (!is_wet(items, node.name)) world.set_node(pos, Node{soil->wet, 0, 0});
-    return;
+
+private:
+  static constexpr Pos kReach{3, 3, 3};
+
+  bool water_near(const Pos& pos) {
+    World& world = api_.world();
+    if (revision_ != api_.items().revision() || !built_) {
+      water_ = world.matcher({"group:water"});
+      revision_ = api_.items().revision();
+      built_ = true;
+    }
+    for (int z = -kReach.z; z <= kReach.z; ++z)
+      for (int y = -kReach.y; y <= kReach.y; ++y)
+        for (int x = -kReach.x; x <= kReach.x; ++x)
+          if (water_.matches(world.get_content(pos + Pos{x, y, z}))) return true;
+    return false;
   }
-  if (world.box_has_unloaded(pos - reach, pos + reach)) return;
-  if (!is_wet(items, node.name)) {
-    if (!planted && items.group_rating(above->name, "seed") == 0) world.set_node(pos, Node{soil->base, 0, 0});
-  } else {
-    world.set_node(pos, Node{soil->dry, 0, 0});
-  }
-}
+
+  Api& api_;
+  NodeMatcher water_;
+  uint64_t revision_ = 0;
+  bool built_ = false;
+};
 
 void register_soil_rule(Api& api) {
   PeriodicRule rule;
@@ -140,7 +168,8 @@ void register_soil_rule(Api& api) {
   rule.nodenames = {"group:field"};
   rule.interval = 15;
   rule.chance = 4;
-  rule.action = [&api](const Pos& pos, const Node& node) { tend_farmland(api, pos, node); };
+  auto tender = std::make_shared<FarmlandTender>(api);
+  rule.action = [tender](const Pos& pos, const Node&) { tender->tend(pos); };
   api.world().register_abm(std::move(rule));
 }
 
