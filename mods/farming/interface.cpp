@@ -34,8 +34,6 @@ bool sneaking_player(const ObjectRef* o) {
   return static_cast<const Player*>(o)->controls().sneak;
 }
 
-Vec3d centre(Pos p) { return to_real(p); }
-
 // The seed and stage nodes share their flat selection box.
 NodeBox plant_selection_box() { return base_catalogue::fixed_box({-0.5, -0.5, -0.5, 0.5, -5.0 / 16, 0.5}); }
 
@@ -84,14 +82,14 @@ public:
       }
     if (!world.set_node(pt.under, Node{soil->dry, 0, 0})) return std::nullopt;
     SoundParams at;
-    at.pos = centre(pt.under);
+    at.pos = to_real(pt.under);
     api_.effects().sound_play({"default_dig_crumbly", 0.5}, at);
     if (!creative_enabled_for(api_.modules(), name)) {
       const ItemDef* tool = items.find(stack.name());
       const std::string breaks = tool ? tool->field<std::string>("sound_breaks", "") : "";
       if (stack.add_wear(kWearScale / (uses - 1)) && !breaks.empty()) {
         SoundParams front;
-        front.pos = centre(pt.above);
+        front.pos = to_real(pt.above);
         api_.effects().sound_play({breaks, 0.5}, front);
       }
     }

@@ -173,3 +173,25 @@ TEST_F(Hoes, RegisteredHoesGetCheckedUsesAndTheirRecipe) {
   EXPECT_EQ(server.api().crafts().recipes_for("farming:hoe_nan").size(), 1u);
   EXPECT_EQ(server.api().crafts().recipes_for("mymod:hoe_one").size(), 1u);
 }
+
+// With both families loaded: the extended dirts are soil but have no soil
+// record, so a base hoe leaves them; the base dirt still tills.
+TEST(HoesInTheWholeGame, ExtendedDirtCannotBeTilled) {
+  TestServer ts;
+  ASSERT_TRUE(ts.cmd("emerge 0,0,0 15,15,15")["ok"].get<bool>());
+  ASSERT_TRUE(ts.cmd("join sam")["ok"].get<bool>());
+  ASSERT_TRUE(ts.cmd("pos sam 2,3,2")["ok"].get<bool>());
+  ASSERT_TRUE(ts.cmd("setstack sam main 1 farming:hoe_stone")["ok"].get<bool>());
+  ASSERT_TRUE(ts.cmd("wield sam 1")["ok"].get<bool>());
+  const std::pair<const char*, const char*> rows[] = {
+      {"vkt_core:dirt", "vkt_core:dirt"},
+      {"vkt_core:dirt_with_grass", "vkt_core:dirt_with_grass"},
+      {"default:dirt", "farming:soil"},
+  };
+  for (const auto& [ground, becomes] : rows) {
+    ASSERT_TRUE(ts.cmd(std::string("setnode 3,2,2 ") + ground)["ok"].get<bool>());
+    ASSERT_TRUE(ts.cmd("setnode 3,3,2 air")["ok"].get<bool>());
+    ASSERT_TRUE(ts.cmd("use sam 3,2,2 +y")["ok"].get<bool>());
+    EXPECT_EQ(ts.cmd("node 3,2,2")["name"], becomes) << ground;
+  }
+}
