@@ -12,6 +12,7 @@
 #include "mods/tabdeck/tabdeck.h"
 #include "mods/hudbars/hudbars.h"
 #include "mods/inventory_plus/inventory_plus.h"
+#include "mods/lightning/lightning.h"
 #include "mods/vkt_autogroup/vkt_autogroup.h"
 #include "mods/vkt_core/vkt_core.h"
 #include "mods/vkt_init/vkt_init.h"
@@ -21,6 +22,7 @@
 #include "mods/vkt_torches/vkt_torches.h"
 #include "mods/vkt_hunger/vkt_hunger.h"
 #include "mods/vkt_util/vkt_util.h"
+#include "mods/vkt_weather/vkt_weather.h"
 #include "mods/vkt_worlds/vkt_worlds.h"
 
 namespace vk {
@@ -46,6 +48,8 @@ const std::vector<ModuleDef>& all_modules() {
       {"vkt_monster_eggs", load_vkt_monster_eggs},
       {"hudbars", load_hudbars},
       {"vkt_hunger", load_vkt_hunger},
+      {"lightning", load_lightning},
+      {"vkt_weather", load_vkt_weather},
       // Keep last: its one pass only sees the nodes registered before it.
       {"vkt_autogroup", load_vkt_autogroup},
   };
@@ -75,6 +79,7 @@ const std::vector<LoadOrderRule>& load_order_rules() {
     before("crafting", {"vkt_skins", "doc"});
     before("hudbars", {"vkt_hunger"});
     before("vkt_worlds", {"vkt_weather"});
+    before("lightning", {"vkt_weather"}); // thunder exists only with it
     before("vkt_mobs", {"mobs_qd"});
     before("doc", {"doc_items", "vkt_core", "vkt_end", "vkt_nether", "vkt_ocean", "vkt_mobitems", "vkt_torches"});
     before("doc_items", {"vkt_core", "vkt_end", "vkt_nether", "vkt_ocean", "vkt_mobitems"});

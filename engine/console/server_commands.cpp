@@ -1,8 +1,30 @@
 #include "engine/console/server_commands.h"
 
+#include <utility>
+
 #include "engine/server/engine.h"
+#include "engine/storage/world_storage.h"
 
 namespace vk {
+
+namespace {
+
+Json storage_values(const ModStorage& storage) {
+  Json values = Json::object();
+  for (const auto& key : storage.keys()) values[key] = storage.get_string(key);
+  return values;
+}
+
+// "+kind" or "-kind": the kind and whether the console prints it.
+std::pair<std::string, bool> event_switch(const std::string& word) {
+  std::string kind = word.size() > 1 ? word.substr(1) : "";
+  bool known_sign = word[0] == '+' || word[0] == '-';
+  bool plain = !kind.empty() && kind.find_first_not_of("abcdefghijklmnopqrstuvwxyz_") == std::string::npos;
+  if (!known_sign || !plain) throw CommandError("bad event switch \"" + word + "\": expected +KIND or -KIND");
+  return {kind, word[0] == '+'};
+}
+
+} // namespace
 
 void register_server_commands(Engine& e) {
   e.console.add("setting", "KEY [VALUE]", [&e](const CommandArgs& a) {
@@ -36,6 +58,22 @@ void register_server_commands(Engine& e) {
   e.console.add("quit", "", [&e](const CommandArgs&) {
     e.request_quit();
     return Json::object();
+  });
+  e.console.add("storage", "MODULE [KEY [VALUE]]", [&e](const CommandArgs& a) {
+    const std::string& module = a.word(0, "MODULE");
+    if (!e.modules.present(module)) throw CommandError("no module \"" + module + "\" in this server");
+    ModStorage& storage = e.storage().mod_storage(module);
+    if (!a.has(1)) return Json{{"values", storage_values(storage)}};
+    const std::string& key = a.word(1, "KEY");
+    if (a.has(2)) storage.set_string(key, a.rest(2));
+    return Json{{"value", storage.contains(key) ? Json(storage.get_string(key)) : Json(nullptr)}};
+  });
+  e.console.add("events", "[+KIND|-KIND ...]", [&e](const CommandArgs& a) {
+    std::vector<std::pair<std::string, bool>> switches;
+    for (size_t i = 0; a.has(i); ++i) switches.push_back(event_switch(a.word(i, "switch")));
+    for (const auto& [kind, printed] : switches) e.events.set_hidden(kind, !printed);
+    const auto& hidden = e.events.hidden();
+    return Json{{"hidden", std::vector<std::string>(hidden.begin(), hidden.end())}};
   });
   e.console.add("help", "", [&e](const CommandArgs&) {
     Json list = Json::array();

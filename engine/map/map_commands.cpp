@@ -46,8 +46,9 @@ void register_map_commands(Engine& e) {
     return Json{{"blocks", w.emerge_area(p1, p2)}};
   });
   e.console.add("node", "X,Y,Z", [&w](const CommandArgs& a) {
-    Node n = w.get_node(a.pos(0, "position"));
-    return Json{{"name", n.name}, {"param1", n.param1}, {"param2", n.param2}};
+    Pos p = a.pos(0, "position");
+    Node n = w.get_node(p);
+    return Json{{"name", n.name}, {"param1", n.param1}, {"param2", n.param2}, {"liquid_level", w.liquid_level(p)}};
   });
   e.console.add("setnode", "X,Y,Z NAME [PARAM2]", [&e, &w](const CommandArgs& a) {
     Pos p = world_pos(a, 0, "position");

@@ -165,6 +165,9 @@ public:
   std::vector<ItemStack> node_drops(const Node& node);
 
   // ---- liquids
+  // A liquid's level at a position: 8 for a source, a flowing liquid's
+  // level (1 to 7) from its node parameter, else 0 (also where unloaded).
+  int liquid_level(const Pos& p) const;
   void queue_liquid_update(const Pos& p);
   // Runs one liquid pass over the queued cells (the liquid phase calls this).
   void run_liquid_pass();

@@ -1,5 +1,7 @@
 #include "engine/players/effects.h"
 
+#include <algorithm>
+
 #include "engine/console/events.h"
 #include "engine/objects/object_table.h"
 #include "engine/players/player_manager.h"
@@ -14,6 +16,16 @@ Json vec_json(const Vec3d& v) { return Json::array({v.x, v.y, v.z}); }
 Effects::Effects(PlayerManager& players, ObjectTable& objects, Events& events, Server& server)
     : players_(players), objects_(objects), events_(events) {
   server.add_phase(Server::phase_entities + 50, [this](double dtime) { expire_spawners(dtime); });
+  players.register_on_leaveplayer([this](Player& p, bool) { end_loops_of_leaver(p.player_name()); });
+}
+
+void Effects::end_loops_of_leaver(const std::string& name) {
+  for (auto it = loops_.begin(); it != loops_.end();) {
+    const auto& hearers = it->second.hearers;
+    bool heard_by_leaver = std::find(hearers.begin(), hearers.end(), name) != hearers.end();
+    if (heard_by_leaver && still_connected(hearers).empty()) it = loops_.erase(it);
+    else ++it;
+  }
 }
 
 std::vector<std::string> Effects::listeners(const std::optional<Vec3d>& where, double distance,
@@ -74,6 +86,7 @@ void Effects::stop_sounds_of_object(uint64_t object) {
 }
 
 void Effects::add_particle(const ParticleDef& d) {
+  if (!events_.wanted("particle")) return; // a particle leaves nothing behind but its event
   auto viewers = listeners(d.pos, DEFAULT_HEARING_DISTANCE, d.playername, "");
   if (viewers.empty()) return;
   events_.emit("particle", {{"pos", vec_json(d.pos)},

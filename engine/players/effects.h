@@ -1,7 +1,8 @@
 #pragma once
 // Sounds and particles. Headless, each is an event for the players that
 // would hear or see it; looped sounds and particle spawners keep a handle
-// until stopped. Stopping an unknown or stopped handle does nothing.
+// until stopped. Stopping an unknown or stopped handle does nothing. A
+// looped sound heard only by a player who leaves ends with the leave.
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -81,6 +82,9 @@ private:
   // The names that are still connected: a stop reaches only those.
   std::vector<std::string> still_connected(const std::vector<std::string>& names) const;
   void expire_spawners(double dtime);
+  // Ends the looped sounds that only the leaving player heard: nobody is
+  // left to hear them, and a rejoining player starts afresh.
+  void end_loops_of_leaver(const std::string& name);
 
   struct Loop {
     uint64_t object = 0;

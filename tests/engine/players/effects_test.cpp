@@ -94,3 +94,30 @@ TEST(Effects, ParticlesAndSpawners) {
 
 } // namespace
 } // namespace vk
+
+namespace vk {
+namespace {
+
+TEST(Effects, LoopsHeardOnlyByALeaverEndAtTheLeave) {
+  test::TestServer s;
+  auto& e = s.engine();
+  e.players.join("ann");
+  e.players.join("bob");
+  SoundParams to_ann;
+  to_ann.to_player = "ann";
+  to_ann.loop = true;
+  int64_t own = e.effects.sound_play({"test_rain"}, to_ann);
+  int64_t shared = e.effects.sound_play({"test_wind"}, {.loop = true});
+  SoundParams to_bob = to_ann;
+  to_bob.to_player = "bob";
+  int64_t other = e.effects.sound_play({"test_rain"}, to_bob);
+  e.players.leave("ann");
+  EXPECT_FALSE(e.effects.sound_playing(own));
+  EXPECT_TRUE(e.effects.sound_playing(shared)); // bob still hears it
+  EXPECT_TRUE(e.effects.sound_playing(other));
+  e.players.join("ann");
+  EXPECT_NE(e.effects.sound_play({"test_rain"}, to_ann), own);
+}
+
+} // namespace
+} // namespace vk
