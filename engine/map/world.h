@@ -106,6 +106,9 @@ public:
   bool save_changed_blocks();
   // Saves and drops the blocks unused for longer than the timeout that no player is near.
   void unload_unused_blocks(double timeout);
+  // Saves and drops one loaded block as an unload does, whoever is near;
+  // false when it is not loaded or the store failed.
+  bool unload_block(const Pos& blockpos);
   bool is_block_active(const Pos& blockpos) const { return active_blocks_.count(blockpos) != 0; }
   void update_active_blocks();
 
@@ -216,6 +219,7 @@ private:
   void restore_block_objects(MapBlock& b);
   // Answers the blocks whose copy changed (marked modified).
   std::vector<MapBlock*> snapshot_live_objects();
+  bool unload_blocks(const std::vector<Pos>& victims);
   // Drops empty metadata and stamps the block with the time of the write.
   void prepare_for_write(MapBlock& b, double now);
   void generate_chunk_of(const Pos& blockpos);

@@ -24,6 +24,11 @@ struct BlastResult {
   std::vector<ItemStack> drops;
 };
 
+// Why the engine asks for an object's saved state: its block unloads, the
+// server shuts down, or a save round keeps a crash-safety copy of a live
+// object (which stays in the world and should not change).
+enum class SaveReason { crash_copy, unload, shutdown };
+
 struct EntityDef {
   std::string name;
   // The properties every object of the type starts with.
@@ -50,6 +55,7 @@ struct EntityDef {
   std::function<void(Entity& self, ObjectRef& child)> on_detach_child;
   std::function<BlastResult(Entity& self, double damage)> on_blast;
   // The saved state text; may remove the object, which then is not stored.
+  // ObjectManager::save_reason() tells why it is asked.
   std::function<std::string(Entity& self)> get_staticdata;
   // Further operations of a type by name, each a std::function (the dropped
   // item's "set_item"), so that an extension can wrap them.
