@@ -4,12 +4,14 @@
 // helpers to register mob types and read mobs through the console.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/content/registry.h"
 #include "engine/craft/craft_registry.h"
 #include "engine/map/world.h"
+#include "engine/objects/item_entity.h"
 #include "engine/objects/object_manager.h"
 #include "mods/vkt_mobs/mobs_table.h"
 #include "support/test_server.h"
@@ -18,6 +20,7 @@ namespace vk::test {
 
 inline TestServerOptions mob_options(std::vector<std::pair<std::string, std::string>> settings = {}) {
   settings.emplace_back("mg_name", "singlenode");
+  settings.emplace_back("server_unload_unused_data_timeout", "1000000"); // keep the test area loaded
   return {.modules = std::vector<std::string>{"vkt_init", "vkt_worlds", "vkt_weather", "vkt_mobs"},
           .settings = std::move(settings)};
 }
@@ -61,6 +64,15 @@ protected:
     const Json listed = ts.cmd("objects " + pos_to_string(pos) + " " + std::to_string(radius));
     for (const Json& o : listed["objects"])
       if (o["type"] == "__builtin:item") out.push_back(o);
+    return out;
+  }
+  // The item strings of every dropped item, sorted.
+  std::vector<std::string> dropped() {
+    std::vector<std::string> out;
+    for (const ObjectPtr& o : ts.api().objects().table().all())
+      if (Entity* e = entity_of(o); e && e->type_name() == kItemEntityName)
+        out.push_back(item_entity::get_item(*e).to_string());
+    std::sort(out.begin(), out.end());
     return out;
   }
   size_t particle_bursts(const std::string& texture) {
