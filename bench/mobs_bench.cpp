@@ -121,8 +121,11 @@ BENCHMARK(BM_UnloadReloadBlockOf100Mobs)->Unit(benchmark::kMillisecond);
 void BM_NewMobStateAndMemory(benchmark::State& state) {
   MobWorld w;
   size_t bytes = 0;
-  double memory = 0;
+  double memory = 0, plain_entity = 0;
   for (auto _ : state) {
+    size_t start = mallinfo2().uordblks;
+    w.add(kCrate, 1000, 32);
+    plain_entity = double(mallinfo2().uordblks - start) / 1000;
     size_t before = mallinfo2().uordblks;
     w.add(kSheep, 1000, 32);
     memory = double(mallinfo2().uordblks - before) / 1000;
@@ -134,6 +137,7 @@ void BM_NewMobStateAndMemory(benchmark::State& state) {
   }
   state.counters["saved_state_bytes"] = double(bytes);
   state.counters["memory_bytes_per_mob"] = memory;
+  state.counters["memory_bytes_per_plain_entity"] = plain_entity;
 }
 BENCHMARK(BM_NewMobStateAndMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
 
