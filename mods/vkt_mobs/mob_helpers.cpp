@@ -1,5 +1,6 @@
 #include "mods/vkt_mobs/mob_helpers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -17,6 +18,7 @@ namespace vk {
 namespace {
 
 constexpr double kTwoPi = 2 * std::numbers::pi;
+constexpr double kMaxFearHeight = 64;
 
 } // namespace
 
@@ -166,7 +168,8 @@ bool flight_check(const Mob& mob) {
 }
 
 bool is_at_cliff(const Mob& mob) {
-  double fear = mob.number("fear_height");
+  // Bounded, so that a stray saved value cannot make the line test walk far.
+  double fear = std::clamp(mob.number("fear_height"), -kMaxFearHeight, kMaxFearHeight);
   if (fear == 0) return false;
   const Json& box = mob.get("collisionbox");
   double reach = 0.5, bottom = 0;

@@ -57,15 +57,8 @@ protected:
       for (int y = a.y; y <= b.y; ++y)
         for (int z = a.z; z <= b.z; ++z) ts.api().world().set_node({x, y, z}, Node{node});
   }
-  // Flat stone ground with its top at y = 0 (cells y <= -1... 0 filled to y = 0).
+  // Flat stone in the layers top - 1 and top: its surface is at top + 0.5.
   void ground(int top = 0) { fill({-16, top - 1, -16}, {15, top, 15}, "test:stone"); }
-  std::vector<Json> items_around(const Vec3d& pos, double radius = 3) {
-    std::vector<Json> out;
-    const Json listed = ts.cmd("objects " + pos_to_string(pos) + " " + std::to_string(radius));
-    for (const Json& o : listed["objects"])
-      if (o["type"] == "__builtin:item") out.push_back(o);
-    return out;
-  }
   // The item strings of every dropped item, sorted.
   std::vector<std::string> dropped() {
     std::vector<std::string> out;
@@ -74,12 +67,6 @@ protected:
         out.push_back(item_entity::get_item(*e).to_string());
     std::sort(out.begin(), out.end());
     return out;
-  }
-  size_t particle_bursts(const std::string& texture) {
-    size_t n = 0;
-    for (const Json& e : ts.events)
-      if (e.dump().find(texture) != std::string::npos && e.dump().find("particlespawner") != std::string::npos) ++n;
-    return n;
   }
 
   TestServer ts;
