@@ -29,6 +29,7 @@
 #include "mods/vkt_core/vkt_core.h"
 #include "mods/vkt_init/vkt_init.h"
 #include "mods/vkt_loot/vkt_loot.h"
+#include "mods/vkt_mobs/vkt_mobs.h"
 #include "mods/vkt_monster_eggs/vkt_monster_eggs.h"
 #include "mods/vkt_ocean/vkt_ocean.h"
 #include "mods/vkt_player/vkt_player.h"
@@ -87,6 +88,8 @@ const std::vector<ModuleDef>& all_modules() {
       {"bright_night", load_bright_night},
       {"map", load_map},
       {"walkover", load_walkover},
+      // After vkt_weather: mobs read the weather.
+      {"vkt_mobs", load_vkt_mobs},
       // Keep last: its one pass only sees the nodes registered before it.
       {"vkt_autogroup", load_vkt_autogroup},
   };
@@ -119,6 +122,9 @@ const std::vector<LoadOrderRule>& load_order_rules() {
     before("lightning", {"vkt_weather"}); // thunder exists only with it
     before("vkt_weather", {"bright_night"}); // fills the weather's night light
     before("vkt_mobs", {"mobs_qd"});
+    before("vkt_mobs", {"mobs_qd", "vkt_autogroup"});
+    before("default", {"vkt_mobs"}); // the dirt alias names the fallback node
+    before("vkt_weather", {"vkt_mobs"});
     before("doc", {"doc_items", "vkt_core", "vkt_end", "vkt_nether", "vkt_ocean", "vkt_mobitems", "vkt_torches"});
     before("doc_items", {"vkt_core", "vkt_end", "vkt_nether", "vkt_ocean", "vkt_mobitems"});
     before("vkt_sounds", {"vkt_core", "vkt_torches", "vkt_ocean", "vkt_monster_eggs"});

@@ -333,7 +333,17 @@ void World::unload_unused_blocks(double timeout) {
     if (it != last_used_.end() && now - it->second < timeout) continue;
     victims.push_back(bp);
   }
-  if (victims.empty()) return;
+  unload_blocks(victims);
+}
+
+bool World::unload_block(const Pos& blockpos) {
+  if (!loaded_block(blockpos)) return false;
+  return unload_blocks({blockpos});
+}
+
+bool World::unload_blocks(const std::vector<Pos>& victims) {
+  if (victims.empty()) return true;
+  double now = clock_.game_time();
   // Objects that crossed between a leaving block and one that stays since the
   // last round: the staying block's fresh copy goes into the same write as
   // the leaving one, so that a crash finds them once, not twice or nowhere.
@@ -359,7 +369,7 @@ void World::unload_unused_blocks(double timeout) {
   note_queued_liquid();
   if (!changed.empty() && !store_->save(changed)) {
     log_.error("Saving map blocks before unloading failed; they stay in memory");
-    return;
+    return false;
   }
   for (MapBlock* b : recopied) b->modified = false;
   for (const Pos& bp : victims) {
@@ -369,6 +379,7 @@ void World::unload_unused_blocks(double timeout) {
   }
   cache_block_ = nullptr;
   log_.verbose("Unloaded " + std::to_string(victims.size()) + " map blocks");
+  return true;
 }
 
 // ---------------------------------------------------------------- reading

@@ -125,6 +125,9 @@ public:
   // Saves and drops the blocks unused for longer than the timeout that no player is near.
   void unload_unused_blocks(double timeout);
   size_t active_block_count() const { return active_blocks_.size(); }
+  // Saves and drops one loaded block as an unload does, whoever is near;
+  // false when it is not loaded or the store failed.
+  bool unload_block(const Pos& blockpos);
   bool is_block_active(const Pos& blockpos) const { return active_blocks_.count(blockpos) != 0; }
   void update_active_blocks();
   // The active set is found again at the next node rule phase.
@@ -260,6 +263,7 @@ private:
   void restore_block_objects(MapBlock& b);
   // Answers the blocks whose copy changed (marked modified).
   std::vector<MapBlock*> snapshot_live_objects();
+  bool unload_blocks(const std::vector<Pos>& victims);
   // Drops empty metadata and stamps the block with the time of the write.
   void prepare_for_write(MapBlock& b, double now);
   // Generates the chunk of a block, merging every chunk asked for before it.

@@ -3,6 +3,7 @@
 // fields. Reads of a field fall back to the type's fields; only what was
 // assigned to the object or restored into it is its own.
 #include <any>
+#include <map>
 #include <memory>
 
 #include "engine/objects/entity_def.h"
@@ -28,10 +29,16 @@ public:
 
   // Game-side data of any kind (the game's own per-object struct).
   std::any data;
+  // Objects the record refers to (a target, a rider): never saved; a removed
+  // object reads as gone.
+  std::map<std::string, std::weak_ptr<ObjectRef>> refs;
+  // Name of the animation the object plays ("" for none); not saved.
+  std::string animation_name;
 
   void forget_record() {
     own_ = Json::object();
     data.reset();
+    refs.clear();
   }
 
 private:

@@ -24,6 +24,11 @@ struct BlastResult {
   std::vector<ItemStack> drops;
 };
 
+// Why the engine asks for an object's saved state: its block unloads, the
+// server shuts down, or a save round keeps a crash-safety copy of a live
+// object (which stays in the world and should not change).
+enum class SaveReason { crash_copy, unload, shutdown };
+
 struct EntityDef {
   std::string name;
   // The properties every object of the type starts with.
@@ -50,6 +55,7 @@ struct EntityDef {
   std::function<void(Entity& self, ObjectRef& child)> on_detach_child;
   std::function<BlastResult(Entity& self, double damage)> on_blast;
   // The saved state text; may remove the object, which then is not stored.
+  // ObjectManager::save_reason() tells why it is asked.
   std::function<std::string(Entity& self)> get_staticdata;
   // True: a change of the saved state alone (the object did not move) does
   // not make the save rounds rewrite its map block; the new state goes with

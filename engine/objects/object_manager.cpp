@@ -239,7 +239,8 @@ void ObjectManager::step(double dtime) {
   }
 }
 
-std::vector<StoredObject> ObjectManager::save_objects_in_block(const Pos& blockpos, bool unload) {
+std::vector<StoredObject> ObjectManager::save_objects_in_block(const Pos& blockpos, SaveReason why) {
+  const bool unload = why == SaveReason::unload;
   Vec3d centre = to_real(block_origin(blockpos)) + Vec3d{7.5, 7.5, 7.5};
   std::vector<StoredObject> out;
   std::vector<ObjectPtr> leaving;
@@ -248,7 +249,9 @@ std::vector<StoredObject> ObjectManager::save_objects_in_block(const Pos& blockp
     if (!e || block_of(e->pos()) != blockpos) continue;
     leaving.push_back(o);
     if (!e->properties().static_save) continue;
+    save_reason_ = why;
     std::string state = e->def().get_staticdata ? e->def().get_staticdata(*e) : std::string();
+    save_reason_ = SaveReason::crash_copy;
     if (e->removed()) continue;
     out.push_back(StoredObject{e->type_name(), e->pos(), e->yaw(), e->hp(), std::move(state),
                                e->def().state_waits_for_block_write});

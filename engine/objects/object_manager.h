@@ -119,7 +119,13 @@ public:
   // The stored records of the entities standing in a map block. With
   // `unload` the objects leave the world afterwards. Keeps at most
   // `max_objects_per_block` (default 99) of them, the lowest identities.
-  std::vector<StoredObject> save_objects_in_block(const Pos& blockpos, bool unload);
+  // With SaveReason::unload the objects leave the world afterwards.
+  std::vector<StoredObject> save_objects_in_block(const Pos& blockpos, SaveReason why);
+  std::vector<StoredObject> save_objects_in_block(const Pos& blockpos, bool unload) {
+    return save_objects_in_block(blockpos, unload ? SaveReason::unload : SaveReason::crash_copy);
+  }
+  // Why the save operation now running is asked (crash_copy outside a save).
+  SaveReason save_reason() const { return save_reason_; }
   // The map blocks that entities stand in (for saving every block at shutdown).
   std::vector<Pos> blocks_with_entities() const;
   // Activates stored records with the seconds they spent stored. Records of
@@ -148,6 +154,7 @@ private:
   ItemCollector collector_;
   PlayerPunchFn player_punch_;
   NodePlacer node_placer_;
+  SaveReason save_reason_ = SaveReason::crash_copy;
 };
 
 } // namespace vk

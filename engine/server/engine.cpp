@@ -14,6 +14,7 @@
 #include "engine/players/player_commands.h"
 #include "engine/players/player_import.h"
 #include "engine/players/record_player_store.h"
+#include "engine/objects/entity_commands.h"
 #include "engine/objects/object_commands.h"
 #include "engine/server/world_folder.h"
 #include "engine/storage/world_storage.h"
@@ -53,6 +54,7 @@ Engine::Engine(EngineOptions options)
   register_builtin_chatcommands(chat, players, clock, items, settings);
   register_player_commands(*this);
   register_object_commands(*this);
+  register_entity_commands(*this);
   register_action_commands(*this);
   server.add_phase(Server::phase_entities, [this](double dtime) { entities.step(dtime); });
   world.attach(server);

@@ -61,19 +61,19 @@ void Engine::wire_services() {
   world.set_block_object_hooks(
       [this](MapBlock& block, double inactive) { block.objects = entities.restore_objects(block.objects, inactive); },
       [this](MapBlock& block) {
-        auto saved = entities.save_objects_in_block(block.blockpos, true);
+        auto saved = entities.save_objects_in_block(block.blockpos, SaveReason::unload);
         if (saved.empty()) return;
         block.objects.insert(block.objects.end(), saved.begin(), saved.end());
         block.modified = true;
       });
   world.set_live_object_snapshots([this] { return entities.blocks_with_entities(); },
-                                  [this](const Pos& bp) { return entities.save_objects_in_block(bp, false); });
+                                  [this](const Pos& bp) { return entities.save_objects_in_block(bp, SaveReason::crash_copy); });
   server.register_on_shutdown([this] {
     world.end_live_object_snapshots(); // the entities are stored for good below
     for (const Pos& bp : entities.blocks_with_entities()) {
       MapBlock* block = world.load_block(bp);
       if (!block) continue;
-      auto saved = entities.save_objects_in_block(bp, false);
+      auto saved = entities.save_objects_in_block(bp, SaveReason::shutdown);
       block->objects.insert(block->objects.end(), saved.begin(), saved.end());
       block->modified = true;
     }

@@ -1,0 +1,60 @@
+#include "mods/vkt_mobs/mob.h"
+
+#include <cmath>
+
+#include "mods/vkt_mobs/mobs_table.h"
+
+namespace vk {
+
+const Json& Mob::get(const std::string& key) const {
+  static const Json none;
+  const Json& own = object.own();
+  if (auto it = own.find(key); it != own.end()) return *it;
+  const Json& fields = object.def().fields;
+  if (auto it = fields.find(key); it != fields.end()) return *it;
+  return none;
+}
+
+double Mob::number(const std::string& key, double fallback) const {
+  const Json& v = get(key);
+  if (!v.is_number()) return fallback;
+  double d = v.get<double>();
+  return std::isfinite(d) ? d : fallback;
+}
+
+bool Mob::flag(const std::string& key) const {
+  const Json& v = get(key);
+  return v.is_boolean() && v.get<bool>();
+}
+
+std::string Mob::text(const std::string& key) const {
+  const Json& v = get(key);
+  return v.is_string() ? v.get<std::string>() : std::string();
+}
+
+void Mob::set(const std::string& key, Json value) {
+  if (!object.removed()) object.own()[key] = std::move(value);
+}
+
+ObjectPtr Mob::ref(const std::string& key) const {
+  auto it = object.refs.find(key);
+  if (it == object.refs.end()) return nullptr;
+  ObjectPtr target = it->second.lock();
+  return target && !target->removed() ? target : nullptr;
+}
+
+void Mob::set_ref(const std::string& key, const ObjectPtr& target) {
+  if (object.removed()) return;
+  if (target) object.refs[key] = target;
+  else object.refs.erase(key);
+}
+
+std::optional<Mob> mob_of(ObjectRef* object, Mobs& mobs) {
+  Entity* e = entity_of(object);
+  if (!e) return std::nullopt;
+  const MobType* type = mobs.type(e->type_name());
+  if (!type) return std::nullopt;
+  return Mob(*e, *type, mobs);
+}
+
+} // namespace vk

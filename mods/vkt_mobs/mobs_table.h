@@ -1,0 +1,93 @@
+#pragma once
+// The global table "mobs" of vkt_mobs, made afresh at each load: the
+// module's settings read once, the registered mob types, the sets of mob
+// names and invisible players, and the behaviour routines that the step
+// driver calls, as slots the behaviour, breeding and replacing code fills.
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "mods/vkt_mobs/mob.h"
+
+namespace vk {
+
+class Api;
+class VktWeather;
+class VktWorlds;
+
+struct MobSettings {
+  bool spawn = true;
+  bool only_peaceful = false;
+  bool disable_blood = false;
+  bool drop_items = true;
+  bool griefing = true;
+  bool spawn_protected = true;
+  double difficulty = 1.0;
+  int64_t max_objects_per_block = 99;
+  double spawn_chance = 1.0;
+  bool enable_damage = false;
+  bool creative_mode = false;
+  int64_t active_object_send_range_blocks = 4;
+  int64_t active_block_range = 3;
+};
+
+// Reads the settings once; a number that is missing, not finite or out of
+// its range takes its default with a warning.
+MobSettings read_mob_settings(Api& api);
+
+// Routines of the behaviour tick, in the order the step driver calls them.
+struct MobBehaviour {
+  // Right-click: the name-tag step; true when it used the click.
+  std::function<bool(Mob&, ObjectRef* clicker)> nametag_step;
+  // The punch operation of every mob.
+  std::function<void(Mob&, ObjectRef* hitter, double time_from_last_punch, const ToolCapabilities* caps,
+                     std::optional<Vec3d> dir)>
+      mob_punch;
+  std::function<void(Mob&)> monster_attack;
+  std::function<void(Mob&)> npc_attack;
+  std::function<void(Mob&)> breed;
+  std::function<void(Mob&)> follow_flop;
+  std::function<void(Mob&, double dtime)> do_states;
+  std::function<void(Mob&)> do_jump;
+  std::function<void(Mob&)> runaway_from;
+  // Node replacing at the step's start position.
+  std::function<void(Mob&, const Vec3d& pos)> replace;
+};
+
+class Mobs {
+public:
+  Mobs(Api& api, MobSettings settings, std::string fallback_node);
+  Mobs(const Mobs&) = delete;
+  Mobs& operator=(const Mobs&) = delete;
+
+  static constexpr const char* kMod = "zpq";
+  static constexpr const char* kVersion = "20180531";
+  static constexpr size_t kMaxNameLength = 30;
+  // Fire nodes that count as lava for mobs.
+  static constexpr const char* kFireNodes[] = {"vkt_fire:fire", "vkt_fire:eternal_fire"};
+
+  Api& api;
+  const MobSettings settings;
+  const std::string fallback_node;
+  std::set<std::string> invis;          // players mobs do not see
+  std::set<std::string> spawning_mobs;  // every name given to register_mob
+  MobBehaviour behaviour;
+  // The weather and world layers, when those modules are loaded.
+  const VktWeather* weather = nullptr;
+  const VktWorlds* worlds = nullptr;
+
+  void register_mob(const std::string& name, MobDefinition definition);
+  const MobType* type(const std::string& name) const;
+  // The setting creative_mode at load, or the player's privilege "creative".
+  bool is_creative(const std::string& player) const;
+  // Turns the mob (see set_yaw).
+  void yaw(Mob& mob, double yaw, int steps) const;
+  void set_animation(Mob& mob, const std::string& name) const;
+
+private:
+  std::map<std::string, std::shared_ptr<const MobType>> types_;
+};
+
+} // namespace vk
