@@ -2,6 +2,7 @@
 // A map block: 16x16x16 nodes of (content, param1, param2) with the node
 // metadata, node timers and stored objects that belong to its cells.
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -35,6 +36,11 @@ inline Pos local_pos(uint16_t index) {
 inline bool inside_world(const Pos& p) {
   return p.x >= -MAP_LIMIT && p.x <= MAP_LIMIT && p.y >= -MAP_LIMIT && p.y <= MAP_LIMIT && p.z >= -MAP_LIMIT &&
          p.z <= MAP_LIMIT;
+}
+// A real position is inside when the node it rounds to is.
+inline bool inside_world(const Vec3d& p) {
+  constexpr double limit = MAP_LIMIT + 0.5;
+  return std::abs(p.x) < limit && std::abs(p.y) < limit && std::abs(p.z) < limit;
 }
 
 struct NodeTimer {
