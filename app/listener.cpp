@@ -30,6 +30,9 @@ void send_now(int fd, const std::string& line) { (void)::send(fd, line.data(), l
 const char* const kAuthRefused =
     R"json({"ok":false,"error":"the first line must be auth TOKEN (the token is in the world folder's console.token)"})json";
 const char* const kLineTooLong = R"({"ok":false,"error":"line too long"})";
+const char* const kAuthTooSlow = R"({"ok":false,"error":"no auth line within 10 seconds"})";
+// A connection that has not sent its token by then gives its slot back.
+constexpr double kAuthSeconds = 10;
 
 } // namespace
 
@@ -40,6 +43,8 @@ struct Listener::Connection {
   int id = 0;
   LineSplitter input;
   bool authenticated = false;
+  bool refusing = false; // answered with a refusal: nothing more is read or run
+  double opened_at = 0;  // monotonic seconds
   bool input_ended = false;
   std::atomic<bool> line_running{false}; // a line of this connection waits in the queue or runs
 
@@ -162,6 +167,7 @@ bool Listener::accept_one() {
   auto c = std::make_shared<Connection>();
   c->fd = fd;
   c->id = ++next_id_;
+  c->opened_at = now_seconds();
   connections_.push_back(c);
   return true;
 }
@@ -170,26 +176,24 @@ bool Listener::accept_one() {
 // has run, so that one client cannot fill the queue ahead of the others.
 void Listener::dispatch_lines(const std::shared_ptr<Connection>& self) {
   Connection& c = *self;
-  while (!c.line_running) {
+  auto refuse = [&](const char* answer) {
+    c.append(answer, options_.max_output_bytes);
+    c.refusing = true;
+    std::lock_guard<std::mutex> l(c.out_mutex);
+    c.close_when_written = true;
+  };
+  if (!c.authenticated && !c.refusing && now_seconds() - c.opened_at > kAuthSeconds) refuse(kAuthTooSlow);
+  while (!c.line_running && !c.refusing) {
     std::optional<SplitLine> line = c.input.next_line();
     if (!line && c.input_ended) line = c.input.rest();
     if (!line) return;
-    if (line->too_long) {
-      c.append(kLineTooLong, options_.max_output_bytes);
-      std::lock_guard<std::mutex> l(c.out_mutex);
-      c.close_when_written = true;
-      return;
-    }
+    if (line->too_long) return refuse(kLineTooLong);
     if (!c.authenticated) {
-      const bool ok = line->text.rfind("auth ", 0) == 0 && same_secret(line->text.substr(5), options_.token);
-      c.append(ok ? R"({"ok":true})" : kAuthRefused, options_.max_output_bytes);
-      if (ok) {
-        c.authenticated = true;
-        continue;
-      }
-      std::lock_guard<std::mutex> l(c.out_mutex);
-      c.close_when_written = true;
-      return;
+      if (line->text.rfind("auth ", 0) != 0 || !same_secret(line->text.substr(5), options_.token))
+        return refuse(kAuthRefused);
+      c.append(R"({"ok":true})", options_.max_output_bytes);
+      c.authenticated = true;
+      continue;
     }
     c.line_running = true;
     const size_t limit = options_.max_output_bytes;
@@ -221,7 +225,7 @@ void Listener::io_loop() {
       short events = 0;
       // Read only while no complete line waits, so a fast sender meets the
       // socket's own flow control instead of growing our buffers.
-      if (!c->input_ended && !c->input.has_line()) events |= POLLIN;
+      if (!c->input_ended && !c->refusing && !c->input.has_line()) events |= POLLIN;
       {
         std::lock_guard<std::mutex> l(c->out_mutex);
         if (!c->output.empty()) events |= POLLOUT;
@@ -230,7 +234,10 @@ void Listener::io_loop() {
       // negative descriptor keeps poll from reporting the hang-up again and again.
       fds.push_back({events ? c->fd : -1, events, 0});
     }
+    // Wake at least once a second while a connection still owes its token.
     int timeout_ms = accepting ? -1 : std::max(1, int((accept_pause_until_ - now) * 1000));
+    for (auto& c : connections_)
+      if (!c->authenticated && !c->refusing) timeout_ms = timeout_ms < 0 ? 1000 : std::min(timeout_ms, 1000);
     if (::poll(fds.data(), fds.size(), timeout_ms) < 0 && errno != EINTR) break;
     if (fds[0].revents & POLLIN) {
       uint64_t n;

@@ -18,7 +18,8 @@ constexpr int MAP_BLOCKSIZE = 16;
 constexpr int MAP_BLOCKVOLUME = MAP_BLOCKSIZE * MAP_BLOCKSIZE * MAP_BLOCKSIZE;
 constexpr int32_t MAP_LIMIT = 31000; // nodes beyond +-31000 on any axis are outside the world
 
-inline int32_t floor_div(int32_t a, int32_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+// Rounds towards minus infinity; no negation overflows, even at INT32_MIN.
+inline int32_t floor_div(int32_t a, int32_t b) { return a >= 0 ? a / b : -1 - (-(a + 1)) / b; }
 inline Pos node_to_block(const Pos& p) {
   return {floor_div(p.x, MAP_BLOCKSIZE), floor_div(p.y, MAP_BLOCKSIZE), floor_div(p.z, MAP_BLOCKSIZE)};
 }
