@@ -13,6 +13,7 @@ namespace vk {
 struct QueuedLine {
   std::string text;
   std::function<void(const std::string&)> reply; // writes one output line to the line's source
+  std::function<void()> done;                    // called once the line has run (may be empty)
 };
 
 class CommandQueue {

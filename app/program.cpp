@@ -1,16 +1,21 @@
 #include "app/program.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
-#include <iostream>
 #include <mutex>
 #include <memory>
 #include <thread>
 
 #include "app/command_queue.h"
+#include "app/console_token.h"
+#include "app/line_splitter.h"
 #include "app/console_runner.h"
 #include "app/listener.h"
 #include "app/options.h"
@@ -66,23 +71,57 @@ int run_script(Engine& engine, const ProgramOptions& o) {
 // while the program is already on its way out.
 void start_stdin_reader(std::shared_ptr<CommandQueue> queue) {
   std::thread([queue] {
-    std::string line;
-    while (std::getline(std::cin, line)) queue->push({line, print_line});
+    LineSplitter input;
+    auto pass_on = [&](const SplitLine& line) {
+      if (line.too_long) print_line(R"({"ok":false,"error":"line too long"})");
+      else queue->push({line.text, print_line, nullptr});
+    };
+    char chunk[65536];
+    for (;;) {
+      ssize_t n = ::read(STDIN_FILENO, chunk, sizeof chunk);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      input.feed(std::string_view(chunk, size_t(n)));
+      while (auto line = input.next_line()) pass_on(*line);
+    }
+    while (auto line = input.rest()) pass_on(*line);
     queue->close_input();
   }).detach();
+}
+
+// Starts the loopback console with a fresh token in the world folder.
+bool start_listener(Listener& listener, Engine& engine, const ProgramOptions& o) {
+  std::string error;
+  auto token = write_console_token(o.world_dir, error);
+  ListenerOptions lo;
+  if (token) {
+    lo.host = o.listen_host;
+    lo.port = *o.listen_port;
+    lo.token = *token;
+    lo.max_connections = int(std::clamp<int64_t>(engine.settings.get_int("console_max_connections", 16), 1, 256));
+  }
+  if (!token || !listener.start(lo, error)) {
+    engine.log.error(error);
+    return false;
+  }
+  engine.log.action("Console listening on " + o.listen_host + ":" + std::to_string(listener.port()) +
+                    " (token in " + kConsoleTokenFile + ")");
+  return true;
+}
+
+void log_notices(Engine& engine, Listener& listener) {
+  for (const std::string& text : listener.take_notices()) engine.log.action(text);
+}
+
+void run_line(ConsoleRunner& runner, const QueuedLine& line) {
+  runner.run(line.text, line.reply);
+  if (line.done) line.done();
 }
 
 int run_interactive(Engine& engine, const ProgramOptions& o) {
   auto queue = std::make_shared<CommandQueue>();
   Listener listener(queue);
-  if (o.listen_port) {
-    std::string error;
-    if (!listener.start(o.listen_host, *o.listen_port, error)) {
-      engine.log.error(error);
-      return 2;
-    }
-    engine.log.action("Console listening on " + o.listen_host + ":" + std::to_string(listener.port()));
-  }
+  if (o.listen_port && !start_listener(listener, engine, o)) return 2;
   start_stdin_reader(queue);
   ConsoleRunner runner(engine, print_line);
   using clock = std::chrono::steady_clock;
@@ -93,7 +132,7 @@ int run_interactive(Engine& engine, const ProgramOptions& o) {
     if (!o.listen_port && queue->input_closed()) {
       auto pending = queue->pop(0);
       if (!pending) break;
-      runner.run(pending->text, pending->reply);
+      run_line(runner, *pending);
       continue;
     }
     double wait = step;
@@ -101,8 +140,9 @@ int run_interactive(Engine& engine, const ProgramOptions& o) {
       double since = std::chrono::duration<double>(clock::now() - last_step).count();
       wait = std::max(0.0, step - since);
     }
+    log_notices(engine, listener);
     if (auto line = queue->pop(wait)) {
-      runner.run(line->text, line->reply);
+      run_line(runner, *line);
       continue;
     }
     if (!o.manual_clock) {
@@ -114,6 +154,7 @@ int run_interactive(Engine& engine, const ProgramOptions& o) {
     }
   }
   listener.stop();
+  log_notices(engine, listener);
   return 0;
 }
 
@@ -149,6 +190,7 @@ int run_program(const std::vector<std::string>& args) {
     std::fprintf(stderr, "voxelkit: %s\n", e.what());
     return 2;
   }
+  engine->set_stop_flag(&g_stop_signal);
   engine->log.action("Server ready: world " + o.world_dir + ", " + std::to_string(all_modules().size()) +
                      " modules, seed " + engine->settings.get_string("seed", "?"));
   int status = o.script.empty() ? run_interactive(*engine, o) : run_script(*engine, o);

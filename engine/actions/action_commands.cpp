@@ -73,13 +73,13 @@ void register_action_commands(Engine& e) {
   });
   c.add("secondary", "NAME", [&e](const CommandArgs& a) {
     Player& p = connected_player(e, a);
-    e.actions.secondary_use(p);
-    return Json{{"item", p.wielded_item().to_string()}};
+    std::string error = e.actions.secondary_use(p);
+    return done(error, Json{{"item", p.wielded_item().to_string()}});
   });
   c.add("drop", "NAME", [&e](const CommandArgs& a) {
     Player& p = connected_player(e, a);
-    e.actions.drop(p);
-    return Json{{"item", p.wielded_item().to_string()}};
+    std::string error = e.actions.drop(p);
+    return done(error, Json{{"item", p.wielded_item().to_string()}});
   });
   c.add("punch", "NAME X,Y,Z", [&e](const CommandArgs& a) {
     Player& p = connected_player(e, a);

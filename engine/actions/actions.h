@@ -130,8 +130,9 @@ public:
   // The wielded item's use operation at the pointed thing; without one a
   // pointed node is punched. Answers why it was refused, or "".
   std::string use(Player& player, const PointedThing& pointed);
-  void secondary_use(Player& player);
-  void drop(Player& player);
+  // Both answer why they were refused, or "".
+  std::string secondary_use(Player& player);
+  std::string drop(Player& player);
   // Takes `count` crafts from the player's craft grid; answers how many were made.
   int craft(Player& player, int count, std::string* error = nullptr);
   MoveAnswer move(Player& player, const MoveRequest& request);

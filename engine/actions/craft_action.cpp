@@ -6,6 +6,10 @@
 namespace vk {
 
 int Actions::craft(Player& player, int count, std::string* error) {
+  if (auto why = player.action_refusal(); !why.empty()) {
+    if (error) *error = why;
+    return 0;
+  }
   InventoryList* grid = player.inventory().list("craft");
   if (!grid) {
     if (error) *error = "player " + player.player_name() + " has no craft list";

@@ -17,6 +17,8 @@ std::string name_of(const ObjectRef* o) { return o && o->is_player() ? o->player
 
 DigOutcome Actions::dig(Player& player, Pos pos) {
   DigOutcome out;
+  out.error = player.action_refusal();
+  if (!out.error.empty()) return out;
   auto node = s_.world.get_node_or_nothing(pos);
   if (!node) {
     out.error = "node " + pos_to_string(pos) + " is not loaded";

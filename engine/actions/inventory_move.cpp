@@ -57,6 +57,8 @@ struct Side {
 
 MoveAnswer Actions::move(Player& player, const MoveRequest& request) {
   MoveAnswer out;
+  out.error = player.action_refusal();
+  if (!out.error.empty()) return out;
   auto resolve = [&](const std::string& text) {
     Side side;
     auto loc = parse_inventory_location(text);
@@ -140,11 +142,20 @@ MoveAnswer Actions::take_craft_result(Player& player, GuardedInventory to, const
   const ItemStack preview = s_.crafts.predict_craft(*grid, &player);
   if (preview.empty()) out.error = "nothing to craft";
   else if (!slot.empty() && !slot.same_item(preview)) out.error = "the destination slot holds another item";
+  // The result enters the destination as any put does: its guard sees the
+  // whole result, and a part of a craft cannot be taken.
+  const InventoryGuards* guards = to.guards;
+  if (out.error.empty() && guards && guards->allow_put) {
+    int allowed = guards->allow_put(list, index, preview, &player);
+    if (allowed >= 0 && allowed < preview.count()) out.error = "the destination refuses the craft result";
+  }
   if (!out.error.empty()) return out;
   CraftRegistry::Taken taken = s_.crafts.take_craft(*grid, &player);
   ItemStack left = add_to_stack(slot, taken.item, s_.items);
   dst->set(index, slot);
   out.moved = taken.item.count() - left.count();
+  if (guards && guards->on_put && out.moved > 0)
+    guards->on_put(list, index, ItemStack(taken.item.name(), out.moved, taken.item.wear()), &player);
   give_or_drop(player, left);
   for (const ItemStack& extra : taken.extra) give_or_drop(player, extra);
   update_craft_preview(player);

@@ -42,7 +42,8 @@ std::string Actions::check_pointed_node(const Player& player, const PointedThing
 PlaceOutcome Actions::place(Player& player, const PointedThing& pointed) {
   PlaceOutcome out;
   out.stack = player.wielded_item();
-  out.error = check_pointed_node(player, pointed);
+  out.error = player.action_refusal();
+  if (out.error.empty()) out.error = check_pointed_node(player, pointed);
   if (!out.error.empty()) return out;
   const Node under = s_.world.get_node(pointed.under);
   if (!player.controls().sneak) {

@@ -12,6 +12,7 @@
 namespace vk {
 
 std::string Actions::punch(Player& player, Pos pos) {
+  if (auto why = player.action_refusal(); !why.empty()) return why;
   auto node = s_.world.get_node_or_nothing(pos);
   if (!node) return "node " + pos_to_string(pos) + " is not loaded";
   if (!within_reach(player.eye_pos(), pos, reach(player.wielded_item())))
@@ -30,6 +31,7 @@ std::string Actions::punch(Player& player, Pos pos) {
 }
 
 std::string Actions::use(Player& player, const PointedThing& pointed) {
+  if (auto why = player.action_refusal(); !why.empty()) return why;
   if (pointed.type == PointedThing::Type::node) {
     if (auto why = check_pointed_node(player, pointed); !why.empty()) return why;
   }
@@ -43,18 +45,22 @@ std::string Actions::use(Player& player, const PointedThing& pointed) {
   return "";
 }
 
-void Actions::secondary_use(Player& player) {
+std::string Actions::secondary_use(Player& player) {
+  if (auto why = player.action_refusal(); !why.empty()) return why;
   ItemStack stack = player.wielded_item();
   const ItemDef* def = stack.empty() ? nullptr : s_.items.find(stack.name());
   if (def && def->on_secondary_use) player.set_wielded_item(def->on_secondary_use(stack, &player, PointedThing::nothing()));
+  return "";
 }
 
-void Actions::drop(Player& player) {
+std::string Actions::drop(Player& player) {
+  if (auto why = player.action_refusal(); !why.empty()) return why;
   ItemStack stack = player.wielded_item();
-  if (stack.empty()) return;
+  if (stack.empty()) return "";
   const ItemDef* def = s_.items.find(stack.name());
   const Vec3d at = player.pos();
   player.set_wielded_item(def && def->on_drop ? def->on_drop(stack, &player, at) : item_drop(stack, &player, at));
+  return "";
 }
 
 ItemStack Actions::item_drop(ItemStack stack, ObjectRef* dropper, Vec3d pos) {

@@ -1,6 +1,7 @@
 #include "engine/console/console.h"
 
 #include "engine/core/text.h"
+#include "engine/map/map_block.h"
 
 namespace vk {
 
@@ -37,15 +38,19 @@ std::string CommandArgs::rest(size_t i) const {
   return std::string(trim(std::string_view(line_).substr(starts_[i])));
 }
 
+// Positions are refused where they enter: nothing outside the world is ever
+// computed with, so neighbours and block positions stay far from the integer range.
 Pos CommandArgs::pos(size_t i, const char* what) const {
   auto p = parse_pos(word(i, what));
   if (!p) throw CommandError(std::string("bad ") + what + " \"" + words_[i] + "\": expected X,Y,Z");
+  if (!inside_world(*p)) throw CommandError(std::string(what) + " " + words_[i] + " lies outside the world");
   return *p;
 }
 
 Vec3d CommandArgs::vec(size_t i, const char* what) const {
   auto v = parse_vec(word(i, what));
   if (!v) throw CommandError(std::string("bad ") + what + " \"" + words_[i] + "\": expected X,Y,Z");
+  if (!inside_world(*v)) throw CommandError(std::string(what) + " " + words_[i] + " lies outside the world");
   return *v;
 }
 

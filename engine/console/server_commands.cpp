@@ -24,6 +24,10 @@ std::pair<std::string, bool> event_switch(const std::string& word) {
   return {kind, word[0] == '+'};
 }
 
+// One line must end in bounded time: steps below a millisecond would add
+// nothing to the game time, and a line runs at most this many steps.
+constexpr double kMinStepLength = 0.001;
+constexpr double kMaxStepsPerLine = 1e5;
 } // namespace
 
 void register_server_commands(Engine& e) {
@@ -47,7 +51,8 @@ void register_server_commands(Engine& e) {
     double seconds = a.number(0, "SECONDS");
     double dtime = a.has(1) ? a.number(1, "DTIME") : 0.1;
     if (seconds < 0 || seconds > 1e7) throw CommandError("SECONDS must lie between 0 and 10000000");
-    if (dtime <= 0 || dtime > 60) throw CommandError("DTIME must be above 0 and at most 60");
+    if (dtime < kMinStepLength || dtime > 60) throw CommandError("DTIME must lie between 0.001 and 60");
+    if (seconds / dtime > kMaxStepsPerLine) throw CommandError("at most 100000 steps a line: raise DTIME or split SECONDS");
     e.run_for(seconds, dtime);
     return Json{{"gametime", e.clock.game_time()}};
   });

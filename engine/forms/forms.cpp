@@ -59,6 +59,8 @@ Forms::Outcome Forms::receive_fields(Player& player, const std::string& formname
       out.error = "bad node form name \"" + formname + "\"";
       return out;
     }
+    out.error = player.action_refusal();
+    if (!out.error.empty()) return out;
     if (!within_reach(player.eye_pos(), *pos, reach(player))) {
       out.error = "node " + pos_to_string(*pos) + " is out of reach";
       return out;

@@ -19,7 +19,8 @@ constexpr int MAP_BLOCKSIZE = 16;
 constexpr int MAP_BLOCKVOLUME = MAP_BLOCKSIZE * MAP_BLOCKSIZE * MAP_BLOCKSIZE;
 constexpr int32_t MAP_LIMIT = 31000; // nodes beyond +-31000 on any axis are outside the world
 
-inline int32_t floor_div(int32_t a, int32_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+// Rounds towards minus infinity; no negation overflows, even at INT32_MIN.
+inline int32_t floor_div(int32_t a, int32_t b) { return a >= 0 ? a / b : -1 - (-(a + 1)) / b; }
 inline Pos node_to_block(const Pos& p) {
   return {floor_div(p.x, MAP_BLOCKSIZE), floor_div(p.y, MAP_BLOCKSIZE), floor_div(p.z, MAP_BLOCKSIZE)};
 }
@@ -38,7 +39,6 @@ inline bool inside_world(const Pos& p) {
   return p.x >= -MAP_LIMIT && p.x <= MAP_LIMIT && p.y >= -MAP_LIMIT && p.y <= MAP_LIMIT && p.z >= -MAP_LIMIT &&
          p.z <= MAP_LIMIT;
 }
-
 // The one test of the world's limits for positions that come in as numbers
 // (settings, stored records, object positions): the node the position lies
 // in must be inside the world; NaN is outside.

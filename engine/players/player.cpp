@@ -94,6 +94,12 @@ bool Player::set_wielded_item(ItemStack stack) {
   return !removed_ && main && main->set(wield_index_, std::move(stack));
 }
 
+std::string Player::action_refusal() const {
+  if (!has_privilege("interact")) return "player " + name_ + " lacks the interact privilege";
+  if (hp() <= 0) return "player " + name_ + " is dead";
+  return "";
+}
+
 std::string Player::get_meta(const std::string& key) const {
   auto it = meta_.find(key);
   return it == meta_.end() ? "" : it->second;

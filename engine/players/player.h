@@ -79,6 +79,9 @@ public:
   const PrivilegeSet& privileges() const { return privileges_; }
   void set_privileges(PrivilegeSet p) { privileges_ = std::move(p); }
   bool has_privilege(const std::string& p) const { return privileges_.count(p) != 0; }
+  // Why the player may not act on the world or on inventories now: without
+  // the "interact" privilege, or dead (0 hp, not yet respawned). "" when it may.
+  std::string action_refusal() const;
   std::map<std::string, std::string>& meta() { return meta_; }
   const std::map<std::string, std::string>& meta() const { return meta_; }
   std::string get_meta(const std::string& key) const;

@@ -121,7 +121,11 @@ void Engine::run_for(double seconds, double dtime) {
   if (dtime <= 0) dtime = 0.1;
   // Whole steps of dtime, then one shorter step for the remainder.
   double end = clock.game_time() + seconds;
-  while (clock.game_time() + dtime <= end + 1e-9) step(dtime);
+  while (clock.game_time() + dtime <= end + 1e-9) {
+    if (stop_requested()) return;
+    step(dtime);
+  }
+  if (stop_requested()) return;
   double left = end - clock.game_time();
   if (left > 1e-9) step(left);
   clock.set_game_time(end); // no rounding drift from summing step lengths

@@ -1,6 +1,7 @@
 #pragma once
 // The engine: owns every service of one running world and hands the game
 // modules the narrow Api object.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -63,8 +64,13 @@ public:
 
   // One server step of `dtime` seconds.
   void step(double dtime);
-  // Steps of `dtime` until `seconds` of game time have passed.
+  // Steps of `dtime` until `seconds` of game time have passed, or until the
+  // stop flag is raised (checked between steps).
   void run_for(double seconds, double dtime);
+  // A flag the program raises on SIGINT and SIGTERM so that a long command
+  // ends between two steps.
+  void set_stop_flag(const std::atomic<bool>* flag) { stop_flag_ = flag; }
+  bool stop_requested() const { return stop_flag_ && stop_flag_->load(); }
   // One save round: every save hook, map, players and module storage in one
   // transaction. The result names what could not be written.
   SaveResult save();
@@ -117,6 +123,7 @@ private:
   bool world_created_ = false;
   bool quit_requested_ = false;
   double save_timer_ = 0;
+  const std::atomic<bool>* stop_flag_ = nullptr;
   std::unique_ptr<Api> api_;
   std::unique_ptr<WorldStorage> storage_;
   std::unique_ptr<NodeQuery> node_query_;

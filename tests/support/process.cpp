@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -67,12 +68,26 @@ void write_all(int fd, const std::string& s) {
   }
 }
 
-ProgramResult finish(Child& c) {
+ProgramResult finish(Child& c, double timeout_seconds = 0) {
   if (c.stdin_fd >= 0) close(c.stdin_fd);
   ProgramResult r;
   int status = 0;
-  waitpid(c.pid, &status, 0);
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  bool timed_out = false;
+  if (timeout_seconds > 0) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeout_seconds);
+    while (waitpid(c.pid, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        kill(c.pid, SIGKILL);
+        timed_out = true;
+        waitpid(c.pid, &status, 0);
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  } else {
+    waitpid(c.pid, &status, 0);
+  }
+  r.status = timed_out ? -1 : WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   r.out = read_file(c.dir.file("out")).value_or("");
   r.err = read_file(c.dir.file("err")).value_or("");
   return r;
@@ -91,7 +106,9 @@ int wait_for_listening_port(Child& c) {
   for (int tries = 0; tries < 400; ++tries) {
     std::string err = read_file(c.dir.file("err")).value_or("");
     if (auto at = err.find(marker); at != std::string::npos) {
-      auto port = parse_int(err.substr(at + marker.size(), err.find('\n', at) - at - marker.size()));
+      size_t begin = at + marker.size(), end = begin;
+      while (end < err.size() && err[end] >= '0' && err[end] <= '9') ++end;
+      auto port = parse_int(err.substr(begin, end - begin));
       return port ? int(*port) : 0;
     }
     // Exited already (left for finish() to collect)?
@@ -100,6 +117,16 @@ int wait_for_listening_port(Child& c) {
     std::this_thread::sleep_for(std::chrono::milliseconds(25));
   }
   return 0;
+}
+
+std::string world_dir_of(const std::vector<std::string>& args) {
+  for (size_t i = 0; i + 1 < args.size(); ++i)
+    if (args[i] == "--world") return args[i + 1];
+  return "";
+}
+
+std::string token_of(const std::string& world_dir) {
+  return std::string(trim(read_file(join_path(world_dir, "console.token")).value_or("")));
 }
 
 int connect_to(int port) {
@@ -115,14 +142,16 @@ int connect_to(int port) {
 
 } // namespace
 
-ProgramResult run_voxelkit(const std::vector<std::string>& args, const std::string& input) {
+ProgramResult run_voxelkit(const std::vector<std::string>& args, const std::string& input, double timeout_seconds) {
   Child c;
   start_child(c, args);
   write_all(c.stdin_fd, input);
-  return finish(c);
+  return finish(c, timeout_seconds);
 }
 
-ProgramResult run_voxelkit_with_connection(std::vector<std::string> args, const std::vector<std::string>& lines) {
+ProgramResult run_voxelkit_with_connection(std::vector<std::string> args, const std::vector<std::string>& lines,
+                                           bool authenticate) {
+  const std::string world_dir = world_dir_of(args);
   // Port 0: the program takes a free port and names it in its log, so tests
   // running at the same time never meet each other's programs.
   args.push_back("--listen");
@@ -132,6 +161,10 @@ ProgramResult run_voxelkit_with_connection(std::vector<std::string> args, const 
   const int port = wait_for_listening_port(c);
   const int fd = port ? connect_to(port) : -1;
   std::vector<Json> answers;
+  if (fd >= 0 && authenticate) {
+    auto answer = ask_connection(fd, "auth " + token_of(world_dir));
+    if (!answer || !answer->value("ok", false)) answers.push_back(answer.value_or(Json()));
+  }
   if (fd >= 0) {
     std::string buffer;
     for (const auto& line : lines) {
@@ -186,6 +219,83 @@ ProgramResult run_voxelkit_then_kill(const std::vector<std::string>& args, const
   std::this_thread::sleep_for(std::chrono::milliseconds(kill_after_ms));
   kill(c.pid, SIGKILL);
   return finish(c);
+}
+
+std::optional<std::string> read_connection_line(int fd, double seconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  std::string line;
+  for (;;) {
+    int left = int(std::chrono::duration<double, std::milli>(deadline - std::chrono::steady_clock::now()).count());
+    pollfd p{fd, POLLIN, 0};
+    if (left <= 0 || poll(&p, 1, left) <= 0) return std::nullopt;
+    char ch;
+    if (recv(fd, &ch, 1, 0) != 1) return std::nullopt;
+    if (ch == '\n') return line;
+    line += ch;
+  }
+}
+
+std::optional<Json> ask_connection(int fd, const std::string& line, double seconds) {
+  write_all(fd, line + "\n");
+  for (;;) {
+    auto printed = read_connection_line(fd, seconds);
+    if (!printed) return std::nullopt;
+    Json answer = Json::parse(*printed, nullptr, false);
+    if (!answer.is_object() || !answer.contains("event")) return answer;
+  }
+}
+
+struct ListeningProgram::State {
+  Child child;
+};
+
+ListeningProgram::ListeningProgram(std::vector<std::string> args) : s_(std::make_unique<State>()) {
+  world_dir_ = world_dir_of(args);
+  args.push_back("--listen");
+  args.push_back("127.0.0.1:0");
+  start_child(s_->child, args);
+  port_ = wait_for_listening_port(s_->child);
+}
+
+ListeningProgram::~ListeningProgram() {
+  if (s_->child.pid > 0) {
+    kill(s_->child.pid, SIGKILL);
+    finish();
+  }
+}
+
+std::string ListeningProgram::token() const { return token_of(world_dir_); }
+
+int ListeningProgram::connect(bool authenticate) {
+  int fd = port_ ? connect_to(port_) : -1;
+  if (fd < 0 || !authenticate) return fd;
+  auto answer = ask_connection(fd, "auth " + token());
+  if (answer && answer->value("ok", false)) return fd;
+  close(fd);
+  return -1;
+}
+
+std::optional<Json> ListeningProgram::ask(const std::string& line, double seconds) {
+  write_all(s_->child.stdin_fd, line + "\n");
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  for (;;) {
+    ProgramResult sofar;
+    sofar.out = read_file(s_->child.dir.file("out")).value_or("");
+    // Only whole lines count: the program may be halfway through writing one.
+    sofar.out.erase(sofar.out.rfind('\n') == std::string::npos ? 0 : sofar.out.rfind('\n') + 1);
+    std::vector<Json> answers = sofar.out_lines();
+    if (answers.size() > answers_seen_) return answers[answers_seen_++];
+    if (std::chrono::steady_clock::now() > deadline) return std::nullopt;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
+
+void ListeningProgram::signal(int number) { kill(s_->child.pid, number); }
+
+ProgramResult ListeningProgram::finish() {
+  ProgramResult r = vk::test::finish(s_->child);
+  s_->child.pid = -1;
+  return r;
 }
 
 } // namespace vk::test

@@ -211,3 +211,16 @@ TEST_F(LockedChest, TheSkeletonKeyIgnoresWhatHasNoLock) {
 }
 
 } // namespace
+
+TEST_F(LockedChest, ACraftResultNeverEntersAStrangersChest) {
+  bob->inventory().list("craft")->set(0, ItemStack("default:tree", 2));
+  MoveAnswer r = actions().move(*bob, {"craftpreview", chest_list(chest), 0, 0, 0});
+  EXPECT_EQ(r.moved, 0);
+  EXPECT_NE(r.error.find("refuses"), std::string::npos) << r.error;
+  EXPECT_TRUE(contents(chest).get(0).empty());
+  EXPECT_EQ(bob->inventory().list("craft")->get(0), ItemStack("default:tree", 2)); // nothing was crafted
+  // The owner crafts into her own chest.
+  ann->inventory().list("craft")->set(0, ItemStack("default:tree", 1));
+  EXPECT_EQ(actions().move(*ann, {"craftpreview", chest_list(chest), 0, 0, 0}).moved, 4);
+  EXPECT_EQ(contents(chest).get(0), ItemStack("default:wood", 4));
+}

@@ -122,3 +122,14 @@ TEST_F(FurnaceGuards, TheTwoNodesDifferInLightDropAndCreativeListing) {
   EXPECT_FALSE(burning.on_construct); // only the idle node builds its lists
   EXPECT_FALSE(burning.on_metadata_inventory_put);
 }
+
+TEST_F(FurnaceGuards, ACraftResultNeverEntersTheOutputList) {
+  ann->inventory().list("craft")->set(0, ItemStack("default:tree", 1));
+  MoveAnswer r = server.api().actions().move(*ann, {"craftpreview", node_list("dst"), 0, 0, 0});
+  EXPECT_EQ(r.moved, 0);
+  EXPECT_EQ(output_count("default:wood"), 0);
+  EXPECT_EQ(ann->inventory().list("craft")->get(0), ItemStack("default:tree", 1));
+  // Fuel may go in as a craft result: wood burns.
+  EXPECT_EQ(server.api().actions().move(*ann, {"craftpreview", node_list("fuel"), 0, 0, 0}).moved, 4);
+  EXPECT_EQ(slot("fuel"), ItemStack("default:wood", 4));
+}

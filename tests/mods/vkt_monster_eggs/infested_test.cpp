@@ -117,7 +117,7 @@ TEST_F(Infested, ACreativeWorldLogsNothingEither) {
 }
 
 TEST_F(InfestedWithSilverfish, TheCreativePrivilegeAloneStillReleasesOne) {
-  player->set_privileges({"creative"});
+  player->set_privileges({"interact", "creative"}); // creative by privilege, not by the setting
   dig_infested_stone();
   EXPECT_EQ(silverfish().size(), 1u);
 }
