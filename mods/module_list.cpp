@@ -15,6 +15,7 @@
 #include "mods/lightning/lightning.h"
 #include "mods/vkt_autogroup/vkt_autogroup.h"
 #include "mods/vkt_core/vkt_core.h"
+#include "mods/vkt_farming/vkt_farming.h"
 #include "mods/vkt_init/vkt_init.h"
 #include "mods/vkt_monster_eggs/vkt_monster_eggs.h"
 #include "mods/vkt_ocean/vkt_ocean.h"
@@ -50,6 +51,7 @@ const std::vector<ModuleDef>& all_modules() {
       {"vkt_hunger", load_vkt_hunger},
       {"lightning", load_lightning},
       {"vkt_weather", load_vkt_weather},
+      {"vkt_farming", load_vkt_farming},
       // Keep last: its one pass only sees the nodes registered before it.
       {"vkt_autogroup", load_vkt_autogroup},
   };
@@ -83,8 +85,10 @@ const std::vector<LoadOrderRule>& load_order_rules() {
     before("vkt_mobs", {"mobs_qd"});
     before("doc", {"doc_items", "vkt_core", "vkt_end", "vkt_nether", "vkt_ocean", "vkt_mobitems", "vkt_torches"});
     before("doc_items", {"vkt_core", "vkt_end", "vkt_nether", "vkt_ocean", "vkt_mobitems"});
-    before("vkt_sounds", {"vkt_core", "vkt_torches", "vkt_ocean", "vkt_monster_eggs"});
-    before("vkt_util", {"vkt_core", "vkt_torches", "vkt_ocean", "vkt_monster_eggs"});
+    before("vkt_sounds", {"vkt_core", "vkt_torches", "vkt_ocean", "vkt_monster_eggs", "vkt_farming"});
+    before("vkt_util", {"vkt_core", "vkt_torches", "vkt_ocean", "vkt_monster_eggs", "vkt_farming"});
+    before("doc", {"vkt_farming"}); // the help aliases of the growth stages
+    before("vkt_farming", {"vkt_autogroup"}); // farmland and the hay bale get group solid from its pass
     before("vkt_core", {"vkt_fire", "vkt_nether", "vkt_stairs"});
     before("vkt_nether", {"vkt_stairs"});
     before("vkt_end", {"vkt_stairs"});
