@@ -51,3 +51,19 @@ void register_crop_items(VktFarming& farming, const std::vector<CropItem>& rows)
 DropSpec drop_list(int max_items, const std::vector<std::pair<std::string, int>>& entries);
 
 } // namespace vk
+
+namespace vk {
+
+// The stem drop list with `seeds`: at most one of 1 seed (1 in 6), 2 (1 in 31), 3 (1 in 125).
+DropSpec stem_drop(const std::string& seeds);
+
+// Registers the seven stem stages `prefix` + 1..7, tinted by `stem_color`
+// along the growth, with the first stage's help entry; answers their names.
+struct StemStages {
+  std::string prefix, description, entry_name, entry_longdesc, image;
+  bool stage_group = false; // the stages carry group plant_melon_stem <stage>
+  DropSpec drop;
+};
+std::vector<std::string> register_stem_stages(VktFarming& farming, const StemStages& stems);
+
+} // namespace vk

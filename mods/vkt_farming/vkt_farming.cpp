@@ -20,6 +20,8 @@ void load_vkt_farming(Api& api) {
   load_vkt_farming_soil(farming);
   load_vkt_farming_hoes(farming);
   load_vkt_farming_wheat(farming);
+  load_vkt_farming_pumpkin(farming);
+  load_vkt_farming_melon(farming);
   load_vkt_farming_carrots(farming);
   load_vkt_farming_potatoes(farming);
   load_vkt_farming_beetroot(farming);

@@ -38,6 +38,8 @@ TEST_F(Foods, PointsSaturationAndGroups) {
       {"vkt_farming:potato_item_poison", 2, 1.2, 2, 64, ""},
       {"vkt_farming:beetroot_item", 1, 1.2, 2, 64, ""},
       {"vkt_farming:beetroot_soup", 6, 7.2, 3, 1, "vkt_core:bowl"},
+      {"vkt_farming:melon_item", 2, 1.2, 2, 64, ""},
+      {"vkt_farming:pumpkin_pie", 8, 4.8, 2, 64, ""},
   };
   Player& sam = join();
   for (const Row& r : rows) {
