@@ -14,6 +14,7 @@
 #include "mods/inventory_plus/inventory_plus.h"
 #include "mods/lightning/lightning.h"
 #include "mods/vkt_autogroup/vkt_autogroup.h"
+#include "mods/vkt_cocoas/vkt_cocoas.h"
 #include "mods/vkt_core/vkt_core.h"
 #include "mods/vkt_farming/vkt_farming.h"
 #include "mods/vkt_init/vkt_init.h"
@@ -52,6 +53,7 @@ const std::vector<ModuleDef>& all_modules() {
       {"lightning", load_lightning},
       {"vkt_weather", load_vkt_weather},
       {"vkt_farming", load_vkt_farming},
+      {"vkt_cocoas", load_vkt_cocoas},
       // Keep last: its one pass only sees the nodes registered before it.
       {"vkt_autogroup", load_vkt_autogroup},
   };
@@ -87,7 +89,8 @@ const std::vector<LoadOrderRule>& load_order_rules() {
     before("doc_items", {"vkt_core", "vkt_end", "vkt_nether", "vkt_ocean", "vkt_mobitems"});
     before("vkt_sounds", {"vkt_core", "vkt_torches", "vkt_ocean", "vkt_monster_eggs", "vkt_farming"});
     before("vkt_util", {"vkt_core", "vkt_torches", "vkt_ocean", "vkt_monster_eggs", "vkt_farming"});
-    before("doc", {"vkt_farming"}); // the help aliases of the growth stages
+    before("vkt_sounds", {"vkt_cocoas"});
+    before("doc", {"vkt_farming", "vkt_cocoas"}); // the help aliases of the growth stages
     before("vkt_farming", {"vkt_autogroup"}); // farmland and the hay bale get group solid from its pass
     before("vkt_core", {"vkt_fire", "vkt_nether", "vkt_stairs"});
     before("vkt_nether", {"vkt_stairs"});
