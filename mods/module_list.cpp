@@ -26,7 +26,9 @@
 #include "mods/screwdriver/screwdriver.h"
 #include "mods/spawn/spawn.h"
 #include "mods/vkt_autogroup/vkt_autogroup.h"
+#include "mods/vkt_cocoas/vkt_cocoas.h"
 #include "mods/vkt_core/vkt_core.h"
+#include "mods/vkt_farming/vkt_farming.h"
 #include "mods/vkt_init/vkt_init.h"
 #include "mods/vkt_loot/vkt_loot.h"
 #include "mods/vkt_mobs/vkt_mobs.h"
@@ -90,6 +92,8 @@ const std::vector<ModuleDef>& all_modules() {
       {"walkover", load_walkover},
       // After vkt_weather: mobs read the weather.
       {"vkt_mobs", load_vkt_mobs},
+      {"vkt_farming", load_vkt_farming},
+      {"vkt_cocoas", load_vkt_cocoas},
       // Keep last: its one pass only sees the nodes registered before it.
       {"vkt_autogroup", load_vkt_autogroup},
   };
@@ -127,8 +131,11 @@ const std::vector<LoadOrderRule>& load_order_rules() {
     before("vkt_weather", {"vkt_mobs"});
     before("doc", {"doc_items", "vkt_core", "vkt_end", "vkt_nether", "vkt_ocean", "vkt_mobitems", "vkt_torches"});
     before("doc_items", {"vkt_core", "vkt_end", "vkt_nether", "vkt_ocean", "vkt_mobitems"});
-    before("vkt_sounds", {"vkt_core", "vkt_torches", "vkt_ocean", "vkt_monster_eggs"});
-    before("vkt_util", {"vkt_core", "vkt_torches", "vkt_ocean", "vkt_monster_eggs"});
+    before("vkt_sounds", {"vkt_core", "vkt_torches", "vkt_ocean", "vkt_monster_eggs", "vkt_farming"});
+    before("vkt_util", {"vkt_core", "vkt_torches", "vkt_ocean", "vkt_monster_eggs", "vkt_farming"});
+    before("vkt_sounds", {"vkt_cocoas"});
+    before("doc", {"vkt_farming", "vkt_cocoas"}); // the help aliases of the growth stages
+    before("vkt_farming", {"vkt_autogroup"}); // farmland and the hay bale get group solid from its pass
     before("vkt_core", {"vkt_fire", "vkt_nether", "vkt_stairs"});
     before("vkt_nether", {"vkt_stairs"});
     before("vkt_end", {"vkt_stairs"});

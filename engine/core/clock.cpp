@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <ctime>
 
 namespace vk {
 
@@ -23,6 +24,11 @@ double Clock::wall_time() const {
   if (wall_source_) return wall_source_();
   using namespace std::chrono;
   return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
+double Clock::processor_time() const {
+  if (processor_source_) return processor_source_();
+  return double(std::clock()) / CLOCKS_PER_SEC;
 }
 
 } // namespace vk

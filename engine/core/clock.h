@@ -27,12 +27,17 @@ public:
   double wall_time() const;
   void set_wall_source(std::function<double()> source) { wall_source_ = std::move(source); }
 
+  // Processor seconds this program has used (load-time lines); tests replace the source.
+  double processor_time() const;
+  void set_processor_source(std::function<double()> source) { processor_source_ = std::move(source); }
+
 private:
   double game_time_ = 0;
   double time_of_day_ = 0.25;
   double time_speed_ = 72;
   int64_t day_count_ = 0;
   std::function<double()> wall_source_;
+  std::function<double()> processor_source_;
 };
 
 } // namespace vk

@@ -141,11 +141,12 @@ void NodeRules::run_rules_on_block(const std::vector<bool>& due, MapBlock& block
     if (u <= 0) return 0;
     return int64_t(std::floor(std::log(u) / std::log1p(-1.0 / n)));
   };
-  std::vector<int64_t> skip(rules, 0);
   std::vector<uint8_t> due_now(due.begin(), due.end());
+  // A block without any node a due rule acts on draws nothing.
+  if (!holds_due_trigger(block, due_now)) return;
+  std::vector<int64_t> skip(rules, 0);
   for (size_t r = 0; r < rules; ++r)
     if (due[r] && chance[r] > 1) skip[r] = gap(chance[r]);
-  if (!holds_due_trigger(block, due_now)) return;
   Pos origin = block_origin(block.blockpos);
   std::optional<Neighbourhood> around;
   const content_t* content = block.content.data();

@@ -64,3 +64,13 @@ TEST(Clock, DayLengthAndWrap) {
   c.set_wall_source([] { return 1234.5; });
   EXPECT_EQ(c.wall_time(), 1234.5);
 }
+
+TEST(Clock, ProcessorTimeCountsUpAndCanBeReplaced) {
+  Clock c;
+  const double before = c.processor_time();
+  volatile double sink = 0;
+  for (int i = 0; i < 2000000; ++i) sink = sink + i;
+  EXPECT_GE(c.processor_time(), before);
+  c.set_processor_source([] { return 2.5; });
+  EXPECT_EQ(c.processor_time(), 2.5);
+}

@@ -18,7 +18,7 @@ namespace {
 
 // Items of game code outside this system, named by recipes and drops.
 const std::set<std::string> kOutsideNames = {
-    "mesecons:redstone", "vkt_throwing:snowball", "vkt_mobitems:string",
+    "mesecons:redstone", "vkt_throwing:snowball", "vkt_throwing:egg", "vkt_mobitems:string",
     "mobs_qd:iron_horse_armor", "mobs_qd:gold_horse_armor",
 };
 // Items of modules and parts still to be built (chests and the furnace, the
