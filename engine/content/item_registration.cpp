@@ -66,6 +66,7 @@ bool ItemRegistry::override_item(const std::string& name, const std::function<vo
   def->name = kept_name;
   def->type = kept_type;
   if (def->stack_max <= 0) def->stack_max = kept_type == ItemType::tool ? 1 : default_stack_max_;
+  ++revision_;
   return true;
 }
 

@@ -52,6 +52,7 @@ ItemRegistry::ItemRegistry() {
 }
 
 const ItemDef& ItemRegistry::register_item(ItemDef def) {
+  ++revision_;
   std::string name = def.name;
   auto it = items_.find(name);
   if (it != items_.end()) {
@@ -86,6 +87,7 @@ const ItemDef* ItemRegistry::find(const std::string& name) const {
 ItemDef* ItemRegistry::find_mutable(const std::string& name) {
   auto it = items_.find(resolve(name));
   if (it == items_.end()) return nullptr;
+  ++revision_; // the caller may change the record
   return it->second.get();
 }
 

@@ -54,6 +54,9 @@ public:
   // item registered under a name that is an alias), so that tables holding
   // resolved names (the craft matcher) know when to rebuild.
   uint64_t naming_revision() const { return naming_revision_; }
+  // Bumped on every registration, alias or override, so that tables derived
+  // from definitions (group matchers) know when to rebuild.
+  uint64_t revision() const { return revision_; }
   // The definition of a registered name or alias, or nullptr.
   const ItemDef* find(const std::string& name) const;
   ItemDef* find_mutable(const std::string& name);
@@ -65,6 +68,7 @@ public:
   void register_alias(const std::string& from, const std::string& to) {
     aliases_[from] = to;
     ++naming_revision_;
+    ++revision_;
   }
   // The registered name an item name stands for (itself when not an alias).
   const std::string& resolve(const std::string& name) const;
@@ -91,6 +95,7 @@ private:
   int default_stack_max_ = kPlatformStackMax;
   std::function<std::string()> current_module_;
   uint64_t naming_revision_ = 0;
+  uint64_t revision_ = 0;
   std::vector<std::unique_ptr<ItemDef>> placeholders_;
 };
 
