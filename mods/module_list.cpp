@@ -7,6 +7,7 @@
 #include "mods/creative/creative.h"
 #include "mods/doc/doc.h"
 #include "mods/doc_items/doc_items.h"
+#include "mods/fire/fire.h"
 #include "mods/default/default.h"
 #include "mods/stairs/stairs.h"
 #include "mods/tabdeck/tabdeck.h"
@@ -41,6 +42,7 @@ const std::vector<ModuleDef>& all_modules() {
       {"doc", load_doc},
       {"doc_items", load_doc_items},
       {"stairs", load_stairs},
+      {"fire", load_fire},
       {"vkt_util", load_vkt_util},
       {"vkt_core", load_vkt_core},
       {"vkt_torches", load_vkt_torches},

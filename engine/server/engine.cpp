@@ -7,6 +7,7 @@
 #include "engine/console/server_commands.h"
 #include "engine/content/item_commands.h"
 #include "engine/map/map_commands.h"
+#include "engine/map/rule_commands.h"
 #include "engine/core/files.h"
 #include "engine/players/chat_builtin.h"
 #include "engine/players/player_commands.h"
@@ -52,6 +53,7 @@ Engine::Engine(EngineOptions options)
   server.add_phase(Server::phase_entities, [this](double dtime) { entities.step(dtime); });
   world.attach(server);
   register_map_commands(*this);
+  register_rule_commands(*this);
   if (!world_dir_.empty()) server.add_save_hook([this] {
     if (!save_env_meta(world_dir_, clock)) log.error("Failed to write env_meta.txt");
   });

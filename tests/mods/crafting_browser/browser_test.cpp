@@ -415,7 +415,7 @@ TEST(BrowserInTheWholeGame, TheBrowserIsTheFormAndTheCreativePagesStayUnshown) {
   EXPECT_EQ(s.cmd("detached creative_alice")["ok"], false);
   EXPECT_GT(s.cmd("detached creative")["lists"]["main"]["size"].get<int>(), 100);
   // The creative module's hand, registered after the browser's, is the one held.
-  EXPECT_DOUBLE_EQ(s.def("").range, 10);
+  EXPECT_DOUBLE_EQ(s.def("").range.value_or(0), 10);
   // The whole game's items sort into the categories.
   const auto& browser = *s.api().modules().table<CreativeBrowser>("crafting");
   for (const char* id : {"blocks", "deco", "tools", "matr", "food"}) EXPECT_FALSE(browser.category(id).empty()) << id;
