@@ -16,6 +16,7 @@
 #include "mods/lightning/lightning.h"
 #include "mods/vkt_autogroup/vkt_autogroup.h"
 #include "mods/vkt_core/vkt_core.h"
+#include "mods/vkt_fire/vkt_fire.h"
 #include "mods/vkt_init/vkt_init.h"
 #include "mods/vkt_monster_eggs/vkt_monster_eggs.h"
 #include "mods/vkt_ocean/vkt_ocean.h"
@@ -46,6 +47,7 @@ const std::vector<ModuleDef>& all_modules() {
       {"vkt_util", load_vkt_util},
       {"vkt_core", load_vkt_core},
       {"vkt_torches", load_vkt_torches},
+      {"vkt_fire", load_vkt_fire},
       {"vkt_ocean", load_vkt_ocean},
       {"vkt_monster_eggs", load_vkt_monster_eggs},
       {"hudbars", load_hudbars},
@@ -89,6 +91,9 @@ const std::vector<LoadOrderRule>& load_order_rules() {
     before("vkt_util", {"vkt_core", "vkt_torches", "vkt_ocean", "vkt_monster_eggs"});
     before("vkt_core", {"vkt_fire", "vkt_nether", "vkt_stairs"});
     before("vkt_nether", {"vkt_stairs"});
+    // The Nether's lava copies the core lava with the fire timer added.
+    before("vkt_fire", {"vkt_nether"});
+    before("vkt_worlds", {"vkt_fire"}); // pos_to_dimension for End bedrock
     before("vkt_end", {"vkt_stairs"});
     before("vkt_ocean", {"vkt_stairs"});
     before("vkt_stairs", {"vktx_stairs"});

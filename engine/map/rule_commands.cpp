@@ -6,9 +6,17 @@ namespace vk {
 
 namespace {
 
-const PeriodicRule* rule_by_label(World& w, const std::string& label) {
+bool has_label(World& w, const std::string& label) {
   for (const PeriodicRule* r : w.node_rules().periodic_rules())
-    if (r->label == label) return r;
+    if (r->label == label) return true;
+  return false;
+}
+
+// Two modules may give their rules one label (both flame families have a
+// "Remove flammable nodes"): the first of that label acting on the node runs.
+const PeriodicRule* rule_for_node(World& w, const std::string& label, const Pos& p) {
+  for (const PeriodicRule* r : w.node_rules().periodic_rules())
+    if (r->label == label && w.matcher(r->nodenames).matches(w.get_content(p))) return r;
   return nullptr;
 }
 
@@ -30,10 +38,10 @@ void register_rule_commands(Engine& e) {
     Pos p = a.pos(last, "position");
     std::string label = a.word(0, "LABEL");
     for (size_t i = 1; i < last; ++i) label += " " + a.word(i, "LABEL");
-    const PeriodicRule* rule = rule_by_label(w, label);
-    if (!rule) throw CommandError("no periodic rule \"" + label + "\"");
+    if (!has_label(w, label)) throw CommandError("no periodic rule \"" + label + "\"");
     if (!w.get_node_or_nothing(p)) throw CommandError("the block at " + pos_to_string(p) + " is not loaded");
-    if (!w.matcher(rule->nodenames).matches(w.get_content(p)))
+    const PeriodicRule* rule = rule_for_node(w, label, p);
+    if (!rule)
       throw CommandError("the node at " + pos_to_string(p) + " is not one the rule \"" + label + "\" acts on");
     rule->action(p, w.get_node(p));
     return Json{{"node", w.get_node(p).name}};
