@@ -44,13 +44,36 @@ void VktFire::collect_air(const Pos& lo, const Pos& hi, std::vector<Pos>& out) c
 }
 
 bool VktFire::light_one_of(std::vector<Pos> candidates, const NodeSet& fuel) {
+  if (candidates.empty()) return false;
+  // The fuel test of every candidate reads the box around all of them once.
+  Pos lo = candidates[0], hi = candidates[0];
+  for (const Pos& p : candidates) {
+    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+  }
+  lo = lo - Pos{1, 1, 1};
+  hi = hi + Pos{1, 1, 1};
+  const int sx = hi.x - lo.x + 1, sy = hi.y - lo.y + 1;
+  auto at = [&](const Pos& p) { return size_t((p.z - lo.z) * sy * sx + (p.y - lo.y) * sx + (p.x - lo.x)); };
   World& world = api.world();
+  const NodeMatcher& m = fuel.matcher();
+  std::vector<uint8_t> burns(size_t(sx) * sy * (hi.z - lo.z + 1));
+  for (int z = lo.z; z <= hi.z; ++z)
+    for (int y = lo.y; y <= hi.y; ++y)
+      for (int x = lo.x; x <= hi.x; ++x) burns[at({x, y, z})] = m.matches(world.get_content({x, y, z}));
+  auto fuel_near = [&](const Pos& c) {
+    for (int z = c.z - 1; z <= c.z + 1; ++z)
+      for (int y = c.y - 1; y <= c.y + 1; ++y)
+        for (int x = c.x - 1; x <= c.x + 1; ++x)
+          if (burns[at({x, y, z})]) return true;
+    return false;
+  };
   while (!candidates.empty()) {
     const size_t i = size_t(api.random().range(0, int32_t(candidates.size()) - 1));
     const Pos p = candidates[i];
     candidates[i] = candidates.back();
     candidates.pop_back();
-    if (world.find_node_near(p, 1, fuel.matcher())) {
+    if (fuel_near(p)) {
       world.set_node(p, Node{kFire});
       return true;
     }
