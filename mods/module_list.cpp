@@ -14,6 +14,7 @@
 #include "mods/dye/dye.h"
 #include "mods/farming/farming.h"
 #include "mods/flowers/flowers.h"
+#include "mods/fire/fire.h"
 #include "mods/default/default.h"
 #include "mods/stairs/stairs.h"
 #include "mods/tabdeck/tabdeck.h"
@@ -29,6 +30,7 @@
 #include "mods/vkt_cocoas/vkt_cocoas.h"
 #include "mods/vkt_core/vkt_core.h"
 #include "mods/vkt_farming/vkt_farming.h"
+#include "mods/vkt_fire/vkt_fire.h"
 #include "mods/vkt_init/vkt_init.h"
 #include "mods/vkt_loot/vkt_loot.h"
 #include "mods/vkt_mobs/vkt_mobs.h"
@@ -73,9 +75,11 @@ const std::vector<ModuleDef>& all_modules() {
       {"farming", load_farming},
       {"flowers", load_flowers},
       {"dye", load_dye},
+      {"fire", load_fire},
       {"vkt_util", load_vkt_util},
       {"vkt_core", load_vkt_core},
       {"vkt_torches", load_vkt_torches},
+      {"vkt_fire", load_vkt_fire},
       {"vkt_ocean", load_vkt_ocean},
       {"vkt_monster_eggs", load_vkt_monster_eggs},
       {"vkt_loot", load_vkt_loot},
@@ -138,6 +142,9 @@ const std::vector<LoadOrderRule>& load_order_rules() {
     before("vkt_farming", {"vkt_autogroup"}); // farmland and the hay bale get group solid from its pass
     before("vkt_core", {"vkt_fire", "vkt_nether", "vkt_stairs"});
     before("vkt_nether", {"vkt_stairs"});
+    // The Nether's lava copies the core lava with the fire timer added.
+    before("vkt_fire", {"vkt_nether"});
+    before("vkt_worlds", {"vkt_fire"}); // pos_to_dimension for End bedrock
     before("vkt_end", {"vkt_stairs"});
     before("vkt_ocean", {"vkt_stairs"});
     before("vkt_stairs", {"vktx_stairs"});

@@ -157,6 +157,9 @@ public:
   // z, then y, then x ascending. "ignore" in the names matches unloaded cells.
   std::optional<Pos> find_node_near(const Pos& center, int radius, const std::vector<std::string>& names,
                                     bool include_center = true) const;
+  // The same with a matcher the caller keeps, for rules that search often.
+  std::optional<Pos> find_node_near(const Pos& center, int radius, const NodeMatcher& matcher,
+                                    bool include_center = true) const;
   FoundNodes find_nodes_in_area(const Pos& a, const Pos& b, const std::vector<std::string>& names) const;
   // Matching cells whose cell above is air.
   FoundNodes find_nodes_in_area_under_air(const Pos& a, const Pos& b, const std::vector<std::string>& names) const;

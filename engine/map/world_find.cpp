@@ -8,7 +8,11 @@ namespace vk {
 
 std::optional<Pos> World::find_node_near(const Pos& center, int radius, const std::vector<std::string>& names,
                                          bool include_center) const {
-  NodeMatcher m = matcher(names);
+  return find_node_near(center, radius, matcher(names), include_center);
+}
+
+std::optional<Pos> World::find_node_near(const Pos& center, int radius, const NodeMatcher& m,
+                                         bool include_center) const {
   radius = std::clamp(radius, 0, 64);
   for (int d = include_center ? 0 : 1; d <= radius; ++d)
     for (int z = -d; z <= d; ++z)

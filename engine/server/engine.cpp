@@ -9,6 +9,7 @@
 #include "engine/content/item_commands.h"
 #include "engine/map/map_commands.h"
 #include "engine/map/protection_commands.h"
+#include "engine/map/rule_commands.h"
 #include "engine/core/files.h"
 #include "engine/players/chat_builtin.h"
 #include "engine/players/player_commands.h"
@@ -60,6 +61,7 @@ Engine::Engine(EngineOptions options)
   world.attach(server);
   if (options.emerge_around_players) emerge.attach(server);
   register_map_commands(*this);
+  register_rule_commands(*this);
   register_protection_commands(*this);
   if (!world_dir_.empty()) server.add_save_hook("env_meta.txt", [this] {
     if (!save_env_meta(world_dir_, clock))
