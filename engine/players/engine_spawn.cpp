@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-#include "engine/core/settings.h"
 
 namespace vk {
 
@@ -25,11 +24,9 @@ std::optional<Vec3d> search_spawn(const SpawnLevelFn& spawn_level, int32_t water
   return std::nullopt;
 }
 
-SpawnPlace engine_spawn(const Settings& settings, const SpawnLevelFn& spawn_level, int32_t water_level) {
-  if (auto text = settings.get("static_spawnpoint"))
-    if (auto v = parse_vec(*text)) return {*v, true};
-  if (auto found = search_spawn(spawn_level, water_level)) return {*found};
-  return {Vec3d{0, double(water_level + 1), 0}};
+Vec3d engine_spawn(const SpawnLevelFn& spawn_level, int32_t water_level) {
+  if (auto found = search_spawn(spawn_level, water_level)) return *found;
+  return Vec3d{0, double(water_level + 1), 0};
 }
 
 } // namespace vk

@@ -1,7 +1,7 @@
 #pragma once
 // The engine's spawn for new and respawning players, which game code may
-// override by placing the player in its new-player or respawn callbacks:
-// `static_spawnpoint` when set, otherwise the nearest column to (0, 0)
+// override by placing the player in its new-player or respawn callbacks,
+// used when `static_spawnpoint` is not set: the nearest column to (0, 0)
 // (searched outward ring by ring, at most 4000 nodes out) whose spawn level
 // lies above water level and less than 16 nodes over it; the player stands
 // in the node above the ground.
@@ -13,20 +13,12 @@
 
 namespace vk {
 
-class Settings;
-
 using SpawnLevelFn = std::function<std::optional<int32_t>(int32_t x, int32_t z)>;
 
 // The first matching column's standing position; nullopt when none lies within reach.
 std::optional<Vec3d> search_spawn(const SpawnLevelFn& spawn_level, int32_t water_level);
 
-struct SpawnPlace {
-  Vec3d pos;
-  bool fixed = false; // `static_spawnpoint`
-};
-
-// `static_spawnpoint`, the search, or (when neither answers) just above the
-// water at the origin.
-SpawnPlace engine_spawn(const Settings& settings, const SpawnLevelFn& spawn_level, int32_t water_level);
+// The search's answer, or (when it finds nothing) just above the water at the origin.
+Vec3d engine_spawn(const SpawnLevelFn& spawn_level, int32_t water_level);
 
 } // namespace vk

@@ -24,13 +24,15 @@ PlayerManager::PlayerManager(Settings& settings, Log& log, Events& events, Objec
 }
 
 Vec3d PlayerManager::spawn_point() const {
-  if (spawn_finder_) return spawn_finder_();
-  if (auto text = settings_.get("static_spawnpoint")) {
+  // `static_spawnpoint` wins over any search; an empty value counts as unset.
+  if (auto text = settings_.get("static_spawnpoint"); text && !text->empty()) {
     auto v = parse_vec(*text);
     if (v && inside_world(*v)) return *v;
     log_.error("Setting static_spawnpoint \"" + *text + "\" is not a position inside the world (each coordinate " +
                "within " + std::to_string(MAP_LIMIT) + "); players spawn at the origin");
+    return {0, 0, 0};
   }
+  if (spawn_finder_) return spawn_finder_();
   return {0, 0, 0};
 }
 

@@ -56,8 +56,8 @@ public:
   // The definition of the node at a position ("nothing" when unloaded); the
   // environment damage reads it. Without it players take no node damage.
   void set_node_lookup(NodeLookup fn) { node_lookup_ = std::move(fn); }
-  // Where the engine places new and respawning players (default: the
-  // setting `static_spawnpoint`, else the origin).
+  // Where the engine places new and respawning players when the setting
+  // `static_spawnpoint` is not set (default: the origin).
   void set_spawn_finder(std::function<Vec3d()> fn) { spawn_finder_ = std::move(fn); }
   Vec3d spawn_point() const;
 

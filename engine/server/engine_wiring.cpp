@@ -86,14 +86,12 @@ void Engine::wire_services() {
   // New and respawning players found a spawn for stand on generated ground
   // when the placing answers.
   players.set_spawn_finder([this] {
-    SpawnPlace spawn = engine_spawn(
-        settings, [this](int32_t x, int32_t z) { return mapgen.spawn_level(x, z); }, mapgen.params().water_level);
-    if (!spawn.fixed) {
-      Pos node = round_to_node(spawn.pos);
-      const Pos around{MAP_BLOCKSIZE, MAP_BLOCKSIZE, MAP_BLOCKSIZE};
-      world.emerge_area(node - around, node + around);
-    }
-    return spawn.pos;
+    Vec3d spawn = engine_spawn([this](int32_t x, int32_t z) { return mapgen.spawn_level(x, z); },
+                               mapgen.params().water_level);
+    Pos node = round_to_node(spawn);
+    const Pos around{MAP_BLOCKSIZE, MAP_BLOCKSIZE, MAP_BLOCKSIZE};
+    world.emerge_area(node - around, node + around);
+    return spawn;
   });
 
   forms.set_node_form_handler([this](Player& p, Pos pos, const std::string& formname, const FormFields& fields) {

@@ -47,7 +47,7 @@ private:
 };
 
 bool search_wanted(const Settings& settings, const std::string& mg_name) {
-  return mg_name != "v6" && mg_name != "singlenode" && !settings.has("static_spawnpoint") &&
+  return mg_name != "v6" && mg_name != "singlenode" && settings.get_string("static_spawnpoint", "").empty() &&
          !settings.get_bool("engine_spawn", false);
 }
 

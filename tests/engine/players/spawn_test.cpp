@@ -34,13 +34,8 @@ TEST(EngineSpawn, SearchTakesTheNearestColumnAboveWaterAndLowEnough) {
     EXPECT_EQ(got.has_value(), c.want.has_value()) << c.what;
     if (got && c.want) EXPECT_EQ(*got, *c.want) << c.what;
   }
-  Settings settings;
   auto nowhere = [](int32_t, int32_t) { return std::optional<int32_t>(); };
-  EXPECT_EQ(engine_spawn(settings, nowhere, water).pos, (Vec3d{0, 2, 0}));
-  settings.set("static_spawnpoint", "10,20,30");
-  SpawnPlace fixed = engine_spawn(settings, nowhere, water);
-  EXPECT_TRUE(fixed.fixed);
-  EXPECT_EQ(fixed.pos, (Vec3d{10, 20, 30}));
+  EXPECT_EQ(engine_spawn(nowhere, water), (Vec3d{0, 2, 0}));
 }
 
 TEST(EngineSpawn, ANewPlayerStandsOnGeneratedGroundAboveWaterUnlessGameCodePlacesThem) {

@@ -11,7 +11,9 @@ namespace {
 
 using SettingList = std::vector<std::pair<std::string, std::string>>;
 
+// The test server fixes players at the origin unless the setting is cleared.
 std::unique_ptr<test::TestServer> server(SettingList settings) {
+  settings.insert(settings.begin(), {"static_spawnpoint", ""});
   return std::make_unique<test::TestServer>(test::TestServerOptions{
       .modules = std::vector<std::string>{"player_api", "default", "beds", "spawn"}, .settings = std::move(settings)});
 }
