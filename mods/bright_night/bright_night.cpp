@@ -5,6 +5,7 @@
 
 #include "engine/core/clock.h"
 #include "engine/core/settings.h"
+#include "engine/modules/modules.h"
 #include "engine/players/player_manager.h"
 #include "engine/server/api.h"
 #include "engine/server/server.h"
