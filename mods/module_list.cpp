@@ -10,6 +10,7 @@
 #include "mods/creative/creative.h"
 #include "mods/doc/doc.h"
 #include "mods/doc_items/doc_items.h"
+#include "mods/doors/doors.h"
 #include "mods/default/default.h"
 #include "mods/stairs/stairs.h"
 #include "mods/tabdeck/tabdeck.h"
@@ -59,6 +60,7 @@ const std::vector<ModuleDef>& all_modules() {
       {"stairs", load_stairs},
       {"screwdriver", load_screwdriver},
       {"beds", load_beds},
+      {"doors", load_doors},
       // After default: it looks up the biomes of the base map generator tables.
       {"spawn", load_spawn},
       {"vkt_util", load_vkt_util},
