@@ -36,6 +36,8 @@
 #include "mods/vkt_weather/vkt_weather.h"
 #include "mods/vkt_worlds/vkt_worlds.h"
 #include "mods/walkover/walkover.h"
+#include "mods/walls/walls.h"
+#include "mods/xpanes/xpanes.h"
 
 namespace vk {
 
@@ -61,6 +63,8 @@ const std::vector<ModuleDef>& all_modules() {
       {"screwdriver", load_screwdriver},
       {"beds", load_beds},
       {"doors", load_doors},
+      {"walls", load_walls},
+      {"xpanes", load_xpanes},
       // After default: it looks up the biomes of the base map generator tables.
       {"spawn", load_spawn},
       {"vkt_util", load_vkt_util},
