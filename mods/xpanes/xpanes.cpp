@@ -101,31 +101,53 @@ void XpanesTable::register_pane(const std::string& name, const PaneDef& def) {
   api.crafts().add(CraftRecipe::shaped(flat + " " + std::to_string(kPaneCount), def.recipe));
 }
 
+XpanesTable::Kind& XpanesTable::kind_of(const ItemDef& pane) {
+  if (kinds_revision_ != api.items().revision()) {
+    kinds_.clear();
+    kinds_revision_ = api.items().revision();
+  }
+  auto [it, added] = kinds_.try_emplace(&pane);
+  if (added) {
+    const std::string& n = pane.name;
+    it->second.base = ends_with(n, kFlat) ? n.substr(0, n.size() - 5) : n;
+    it->second.connected = api.items().find(it->second.base);
+  }
+  return it->second;
+}
+
+bool XpanesTable::joins(Kind& kind, const ItemDef& neighbour, uint16_t content) {
+  if (content >= kind.joins.size()) kind.joins.resize(size_t(content) + 1, -1);
+  int8_t& known = kind.joins[content];
+  if (known < 0)
+    known = neighbour.group("pane") > 0 || (kind.connected && matches_list(neighbour, kind.connected->connects_to));
+  return known == 1;
+}
+
 void XpanesTable::update_pane(Pos p) {
   World& world = api.world();
-  const Node node = world.get_node(p);
   const ItemDef& def = world.def_at(p);
   if (def.group("pane") <= 0) return;
-  const std::string base = ends_with(node.name, kFlat) ? node.name.substr(0, node.name.size() - 5) : node.name;
-  const ItemDef* connected = api.items().find(base);
+  const Node node = world.get_node(p);
+  Kind& kind = kind_of(def);
 
   int count = 0;
   uint8_t last = node.param2;
   bool seen[4] = {};
   for (uint8_t d = 0; d < 4; ++d) {
-    const ItemDef& next = world.def_at(p + kDirs[d]);
-    if (next.group("pane") > 0 || (connected && matches_list(next, connected->connects_to))) {
+    const Pos q = p + kDirs[d];
+    const content_t c = world.get_content(q);
+    if (joins(kind, api.items().node_def(c), c)) {
       ++count;
       last = d;
       seen[d] = true;
     }
   }
   const bool line = count == 2 && (seen[0] == seen[2]);
-  Node wanted;
-  if (count == 0) wanted = Node{base + kFlat, node.param1, node.param2};
-  else if (count == 1 || line) wanted = Node{base + kFlat, node.param1, uint8_t((last + 1) % 4)};
-  else wanted = Node{base, node.param1, 0};
-  if (wanted.name != node.name || wanted.param2 != node.param2) world.set_node(p, wanted);
+  const bool flat = count < 2 || line;
+  const uint8_t facing = count == 0 ? node.param2 : flat ? uint8_t((last + 1) % 4) : 0;
+  const bool is_flat = ends_with(node.name, kFlat);
+  if (flat == is_flat && facing == node.param2) return;
+  world.set_node(p, Node{flat ? kind.base + kFlat : kind.base, node.param1, facing});
 }
 
 void XpanesTable::update_around(Pos p, bool self) {

@@ -3,7 +3,9 @@
 // pane with arms, chosen from the four horizontal neighbours whenever a node
 // is placed or dug beside a pane and once per block of older worlds.
 #include <array>
+#include <cstdint>
 #include <optional>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,20 @@ struct XpanesTable {
   // The pane at p and then its four horizontal neighbours, or only the neighbours.
   void update_around(Pos p, bool self);
   Api& api;
+
+private:
+  // What a reshape needs of a pane node, worked out once: its base name, its
+  // connected form and, by content number, whether a neighbour joins it
+  // (-1: not yet known). Forgotten when any definition changes.
+  struct Kind {
+    std::string base;
+    const ItemDef* connected = nullptr;
+    std::vector<int8_t> joins;
+  };
+  Kind& kind_of(const ItemDef& pane);
+  bool joins(Kind& kind, const ItemDef& neighbour, uint16_t content);
+  std::unordered_map<const ItemDef*, Kind> kinds_;
+  uint64_t kinds_revision_ = 0;
 };
 
 void load_xpanes(Api& api);
