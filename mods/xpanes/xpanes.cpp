@@ -5,6 +5,7 @@
 #include "engine/actions/actions.h"
 #include "engine/content/registry.h"
 #include "engine/craft/craft_registry.h"
+#include "engine/map/map_block.h"
 #include "engine/map/node_rules.h"
 #include "engine/map/world.h"
 #include "engine/modules/modules.h"
@@ -174,9 +175,16 @@ void load_xpanes(Api& api) {
         return false;
       });
   api.actions().register_on_dignode([&panes](Pos p, const Node&, ObjectRef*) { panes.update_around(p, false); });
+  // A reshape reads only which neighbours are panes or joinable, never their
+  // shape, so the order of reshapes does not matter: the rule visits every
+  // pane of the block anyway and needs to reshape only neighbours outside it.
   api.world().register_lbm(LoadRule{.name = "xpanes:gen2",
                                     .nodenames = {"group:pane"},
-                                    .action = [&panes](const Pos& p, const Node&) { panes.update_around(p, true); }});
+                                    .action = [&panes](const Pos& p, const Node&) {
+                                      panes.update_pane(p);
+                                      for (const Pos& d : kDirs)
+                                        if (node_to_block(p + d) != node_to_block(p)) panes.update_pane(p + d);
+                                    }});
 }
 
 } // namespace vk
