@@ -15,6 +15,7 @@
 #include "mods/farming/farming.h"
 #include "mods/flowers/flowers.h"
 #include "mods/fire/fire.h"
+#include "mods/doors/doors.h"
 #include "mods/default/default.h"
 #include "mods/stairs/stairs.h"
 #include "mods/tabdeck/tabdeck.h"
@@ -46,6 +47,8 @@
 #include "mods/vkt_weather/vkt_weather.h"
 #include "mods/vkt_worlds/vkt_worlds.h"
 #include "mods/walkover/walkover.h"
+#include "mods/walls/walls.h"
+#include "mods/xpanes/xpanes.h"
 
 namespace vk {
 
@@ -70,6 +73,9 @@ const std::vector<ModuleDef>& all_modules() {
       {"stairs", load_stairs},
       {"screwdriver", load_screwdriver},
       {"beds", load_beds},
+      {"doors", load_doors},
+      {"walls", load_walls},
+      {"xpanes", load_xpanes},
       // After default: it looks up the biomes of the base map generator tables.
       {"spawn", load_spawn},
       {"farming", load_farming},

@@ -12,7 +12,14 @@ NodeMatcher::NodeMatcher(const ItemRegistry& items, const std::vector<std::strin
       continue;
     }
     const ItemDef* def = items.find(n);
-    if (!def || !def->is_node()) continue;
+    if (!def) {
+      // An older node no module registers still matches the placeholder
+      // that stored blocks hold under its name.
+      const content_t stored = items.content_id(n);
+      if (stored != CONTENT_UNKNOWN && items.node_def(stored).placeholder) table_[stored] = 1;
+      continue;
+    }
+    if (!def->is_node()) continue;
     plain_.push_back(def->name);
     table_[items.content_id(def->name)] = 1;
   }

@@ -1,7 +1,8 @@
 #pragma once
 // A set of nodes given by names and "group:x" entries, resolved once to a
-// table over content numbers. Names that no module registers match nothing;
-// "ignore" matches unloaded cells.
+// table over content numbers. Names that no module registers match the
+// placeholders stored blocks hold under them, if any; "ignore" matches
+// unloaded cells.
 #include <cstdint>
 #include <string>
 #include <vector>
