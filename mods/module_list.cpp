@@ -10,6 +10,9 @@
 #include "mods/creative/creative.h"
 #include "mods/doc/doc.h"
 #include "mods/doc_items/doc_items.h"
+#include "mods/dye/dye.h"
+#include "mods/farming/farming.h"
+#include "mods/flowers/flowers.h"
 #include "mods/default/default.h"
 #include "mods/stairs/stairs.h"
 #include "mods/tabdeck/tabdeck.h"
@@ -61,6 +64,9 @@ const std::vector<ModuleDef>& all_modules() {
       {"beds", load_beds},
       // After default: it looks up the biomes of the base map generator tables.
       {"spawn", load_spawn},
+      {"farming", load_farming},
+      {"flowers", load_flowers},
+      {"dye", load_dye},
       {"vkt_util", load_vkt_util},
       {"vkt_core", load_vkt_core},
       {"vkt_torches", load_vkt_torches},

@@ -23,9 +23,9 @@ const std::set<std::string> kOutsideNames = {
 };
 // Items of modules and parts still to be built (chests and the furnace, the
 // extended trees and climbing plants, Nether quartz, the dye table, the white
-// wool of the bed recipes); each goes once its module exists.
+// wool of the bed and bread recipes); each goes once its module exists.
 const std::set<std::string> kNotYetBuilt = {
-    "vkt_nether:quartz", "dye:black", "wool:white",
+    "vkt_nether:quartz", "wool:white",
     "vkt_dye:black", "vkt_dye:blue", "vkt_dye:brown", "vkt_dye:cyan", "vkt_dye:dark_green",
     "vkt_dye:dark_grey", "vkt_dye:green", "vkt_dye:grey", "vkt_dye:lightblue", "vkt_dye:magenta",
     "vkt_dye:orange", "vkt_dye:pink", "vkt_dye:red", "vkt_dye:violet", "vkt_dye:white", "vkt_dye:yellow",
