@@ -26,6 +26,7 @@
 #include "mods/spawn/spawn.h"
 #include "mods/vkt_autogroup/vkt_autogroup.h"
 #include "mods/vkt_core/vkt_core.h"
+#include "mods/vkt_flowers/vkt_flowers.h"
 #include "mods/vkt_init/vkt_init.h"
 #include "mods/vkt_monster_eggs/vkt_monster_eggs.h"
 #include "mods/vkt_ocean/vkt_ocean.h"
@@ -72,6 +73,7 @@ const std::vector<ModuleDef>& all_modules() {
       {"vkt_torches", load_vkt_torches},
       {"vkt_ocean", load_vkt_ocean},
       {"vkt_monster_eggs", load_vkt_monster_eggs},
+      {"vkt_flowers", load_vkt_flowers},
       {"hudbars", load_hudbars},
       {"vkt_hunger", load_vkt_hunger},
       {"lightning", load_lightning},
@@ -123,6 +125,12 @@ const std::vector<LoadOrderRule>& load_order_rules() {
     before("vkt_ocean", {"vkt_stairs"});
     before("vkt_stairs", {"vktx_stairs"});
     before("vkt_colorblocks", {"vktx_stairs"});
+    // Its place operations come from vkt_util, its sounds from vkt_sounds,
+    // its help aliases need doc; the dig-time pass must see its nodes.
+    before("vkt_util", {"vkt_flowers"});
+    before("vkt_sounds", {"vkt_flowers"});
+    before("doc", {"vkt_flowers"});
+    before("vkt_flowers", {"vkt_autogroup"});
     return r;
   }();
   return rules;

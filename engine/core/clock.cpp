@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <ctime>
 
 namespace vk {
 
@@ -24,5 +25,7 @@ double Clock::wall_time() const {
   using namespace std::chrono;
   return duration<double>(system_clock::now().time_since_epoch()).count();
 }
+
+double Clock::processor_time() const { return double(std::clock()) / CLOCKS_PER_SEC; }
 
 } // namespace vk

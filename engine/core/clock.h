@@ -26,6 +26,8 @@ public:
   // Seconds since the epoch; tests replace the source.
   double wall_time() const;
   void set_wall_source(std::function<double()> source) { wall_source_ = std::move(source); }
+  // Processor seconds this process has used (load-time reports).
+  double processor_time() const;
 
 private:
   double game_time_ = 0;
