@@ -5,6 +5,7 @@
 
 #include "mods/bones/bones.h"
 #include "mods/bright_night/bright_night.h"
+#include "mods/butterflies/butterflies.h"
 #include "mods/beds/beds.h"
 #include "mods/crafting/crafting.h"
 #include "mods/creative/creative.h"
@@ -12,6 +13,7 @@
 #include "mods/doc_items/doc_items.h"
 #include "mods/dye/dye.h"
 #include "mods/farming/farming.h"
+#include "mods/fireflies/fireflies.h"
 #include "mods/flowers/flowers.h"
 #include "mods/default/default.h"
 #include "mods/stairs/stairs.h"
@@ -68,6 +70,8 @@ const std::vector<ModuleDef>& all_modules() {
       {"farming", load_farming},
       {"flowers", load_flowers},
       {"dye", load_dye},
+      {"butterflies", load_butterflies},
+      {"fireflies", load_fireflies},
       {"vkt_util", load_vkt_util},
       {"vkt_core", load_vkt_core},
       {"vkt_torches", load_vkt_torches},

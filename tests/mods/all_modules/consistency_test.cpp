@@ -25,7 +25,7 @@ const std::set<std::string> kOutsideNames = {
 // extended trees and climbing plants, Nether quartz, the dye table, the white
 // wool of the bed and bread recipes); each goes once its module exists.
 const std::set<std::string> kNotYetBuilt = {
-    "vkt_nether:quartz", "wool:white", "vkt_farming:wheat_seeds",
+    "vkt_nether:quartz", "wool:white", "vkt_farming:wheat_seeds", "vessels:glass_bottle",
     "vkt_dye:black", "vkt_dye:blue", "vkt_dye:brown", "vkt_dye:cyan", "vkt_dye:dark_green",
     "vkt_dye:dark_grey", "vkt_dye:green", "vkt_dye:grey", "vkt_dye:lightblue", "vkt_dye:magenta",
     "vkt_dye:orange", "vkt_dye:pink", "vkt_dye:red", "vkt_dye:violet", "vkt_dye:white", "vkt_dye:yellow",
