@@ -5,6 +5,7 @@
 
 #include "mods/bones/bones.h"
 #include "mods/bright_night/bright_night.h"
+#include "mods/butterflies/butterflies.h"
 #include "mods/beds/beds.h"
 #include "mods/crafting/crafting.h"
 #include "mods/creative/creative.h"
@@ -13,6 +14,7 @@
 #include "mods/dungeon_loot/dungeon_loot.h"
 #include "mods/dye/dye.h"
 #include "mods/farming/farming.h"
+#include "mods/fireflies/fireflies.h"
 #include "mods/flowers/flowers.h"
 #include "mods/fire/fire.h"
 #include "mods/doors/doors.h"
@@ -32,6 +34,7 @@
 #include "mods/vkt_core/vkt_core.h"
 #include "mods/vkt_farming/vkt_farming.h"
 #include "mods/vkt_fire/vkt_fire.h"
+#include "mods/vkt_flowers/vkt_flowers.h"
 #include "mods/vkt_init/vkt_init.h"
 #include "mods/vkt_loot/vkt_loot.h"
 #include "mods/vkt_mobs/vkt_mobs.h"
@@ -82,6 +85,8 @@ const std::vector<ModuleDef>& all_modules() {
       {"flowers", load_flowers},
       {"dye", load_dye},
       {"fire", load_fire},
+      {"butterflies", load_butterflies},
+      {"fireflies", load_fireflies},
       {"vkt_util", load_vkt_util},
       {"vkt_core", load_vkt_core},
       {"vkt_torches", load_vkt_torches},
@@ -91,6 +96,7 @@ const std::vector<ModuleDef>& all_modules() {
       {"vkt_loot", load_vkt_loot},
       {"vkt_structures", load_vkt_structures},
       {"dungeon_loot", load_dungeon_loot},
+      {"vkt_flowers", load_vkt_flowers},
       {"hudbars", load_hudbars},
       {"vkt_hunger", load_vkt_hunger},
       {"lightning", load_lightning},
@@ -158,6 +164,12 @@ const std::vector<LoadOrderRule>& load_order_rules() {
     for (const char* base : {"default", "vkt_core", "vkt_monster_eggs"})
       before(base, {"vkt_loot", "vkt_structures", "dungeon_loot"});
     before("vkt_loot", {"vkt_structures"});
+    // Its place operations come from vkt_util, its sounds from vkt_sounds,
+    // its help aliases need doc; the dig-time pass must see its nodes.
+    before("vkt_util", {"vkt_flowers"});
+    before("vkt_sounds", {"vkt_flowers"});
+    before("doc", {"vkt_flowers"});
+    before("vkt_flowers", {"vkt_autogroup"});
     return r;
   }();
   return rules;
