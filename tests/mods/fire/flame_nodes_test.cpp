@@ -64,7 +64,10 @@ TEST(FireSettings, EnableFireFallsBackToDisableFireThenToSinglePlayer) {
 }
 
 TEST_F(FireTest, ABasicFlameLivesWhileSomethingFlammableIsNear) {
-  set({0, 0, 3}, "default:wood");
+  // Nine planks below, so that the burning rule leaves some within reach
+  // whatever the draws.
+  for (int x = -1; x <= 1; ++x)
+    for (int z = 2; z <= 4; ++z) set({x, 0, z}, "default:wood");
   set({0, 1, 3}, kBasicFlame);
   set({5, 1, 5}, kBasicFlame);
   for (const Pos& p : {Pos{0, 1, 3}, Pos{5, 1, 5}}) {
@@ -78,7 +81,8 @@ TEST_F(FireTest, ABasicFlameLivesWhileSomethingFlammableIsNear) {
   EXPECT_EQ(at({5, 1, 5}), "air") << "nothing flammable within 1";
   EXPECT_EQ(at({0, 1, 3}), kBasicFlame);
   EXPECT_TRUE(world().get_timer({0, 1, 3}).has_value()) << "the timer runs again";
-  set({0, 0, 3}, "default:stone");
+  for (int x = -1; x <= 1; ++x)
+    for (int z = 2; z <= 4; ++z) set({x, 0, z}, "default:stone");
   ts.step(61);
   EXPECT_EQ(at({0, 1, 3}), "air");
   EXPECT_FALSE(world().get_timer({0, 1, 3}).has_value());
