@@ -10,6 +10,7 @@
 #include "mods/creative/creative.h"
 #include "mods/doc/doc.h"
 #include "mods/doc_items/doc_items.h"
+#include "mods/dungeon_loot/dungeon_loot.h"
 #include "mods/default/default.h"
 #include "mods/stairs/stairs.h"
 #include "mods/tabdeck/tabdeck.h"
@@ -24,11 +25,13 @@
 #include "mods/vkt_autogroup/vkt_autogroup.h"
 #include "mods/vkt_core/vkt_core.h"
 #include "mods/vkt_init/vkt_init.h"
+#include "mods/vkt_loot/vkt_loot.h"
 #include "mods/vkt_monster_eggs/vkt_monster_eggs.h"
 #include "mods/vkt_ocean/vkt_ocean.h"
 #include "mods/vkt_player/vkt_player.h"
 #include "mods/vkt_skins/vkt_skins.h"
 #include "mods/vkt_sounds/vkt_sounds.h"
+#include "mods/vkt_structures/vkt_structures.h"
 #include "mods/vkt_torches/vkt_torches.h"
 #include "mods/vkt_hunger/vkt_hunger.h"
 #include "mods/vkt_util/vkt_util.h"
@@ -66,6 +69,9 @@ const std::vector<ModuleDef>& all_modules() {
       {"vkt_torches", load_vkt_torches},
       {"vkt_ocean", load_vkt_ocean},
       {"vkt_monster_eggs", load_vkt_monster_eggs},
+      {"vkt_loot", load_vkt_loot},
+      {"vkt_structures", load_vkt_structures},
+      {"dungeon_loot", load_dungeon_loot},
       {"hudbars", load_hudbars},
       {"vkt_hunger", load_vkt_hunger},
       {"lightning", load_lightning},
@@ -117,6 +123,9 @@ const std::vector<LoadOrderRule>& load_order_rules() {
     before("vkt_ocean", {"vkt_stairs"});
     before("vkt_stairs", {"vktx_stairs"});
     before("vkt_colorblocks", {"vktx_stairs"});
+    for (const char* base : {"default", "vkt_core", "vkt_monster_eggs"})
+      before(base, {"vkt_loot", "vkt_structures", "dungeon_loot"});
+    before("vkt_loot", {"vkt_structures"});
     return r;
   }();
   return rules;

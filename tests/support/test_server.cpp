@@ -17,7 +17,7 @@ TestServer::TestServer(TestServerOptions options) {
   eo.world_dir = options.world_dir;
   eo.overrides = options.settings;
   eo.random_seed = options.seed;
-  eo.mods_dir = VOXELKIT_SOURCE_DIR "/mods";
+  eo.mods_dir = options.mods_dir.empty() ? std::string(VOXELKIT_SOURCE_DIR "/mods") : options.mods_dir;
   eo.log_to_stderr = false;
   engine_ = std::make_unique<Engine>(eo);
   log.attach(engine_->log);

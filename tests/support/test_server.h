@@ -16,6 +16,7 @@ struct TestServerOptions {
   std::vector<std::pair<std::string, std::string>> settings;
   uint64_t seed = 1;
   std::string world_dir; // empty: in memory
+  std::string mods_dir;  // empty: the source tree's module folders
   bool start = true;     // false: build the engine without loading modules
 };
 
