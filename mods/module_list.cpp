@@ -24,6 +24,7 @@
 #include "mods/spawn/spawn.h"
 #include "mods/vkt_autogroup/vkt_autogroup.h"
 #include "mods/vkt_core/vkt_core.h"
+#include "mods/vkt_end/vkt_end.h"
 #include "mods/vkt_init/vkt_init.h"
 #include "mods/vkt_loot/vkt_loot.h"
 #include "mods/vkt_monster_eggs/vkt_monster_eggs.h"
@@ -68,6 +69,7 @@ const std::vector<ModuleDef>& all_modules() {
       {"vkt_core", load_vkt_core},
       {"vkt_torches", load_vkt_torches},
       {"vkt_ocean", load_vkt_ocean},
+      {"vkt_end", load_vkt_end},
       {"vkt_monster_eggs", load_vkt_monster_eggs},
       {"vkt_loot", load_vkt_loot},
       {"vkt_structures", load_vkt_structures},
@@ -115,9 +117,9 @@ const std::vector<LoadOrderRule>& load_order_rules() {
     before("vkt_mobs", {"mobs_qd"});
     before("doc", {"doc_items", "vkt_core", "vkt_end", "vkt_nether", "vkt_ocean", "vkt_mobitems", "vkt_torches"});
     before("doc_items", {"vkt_core", "vkt_end", "vkt_nether", "vkt_ocean", "vkt_mobitems"});
-    before("vkt_sounds", {"vkt_core", "vkt_torches", "vkt_ocean", "vkt_monster_eggs"});
-    before("vkt_util", {"vkt_core", "vkt_torches", "vkt_ocean", "vkt_monster_eggs"});
-    before("vkt_core", {"vkt_fire", "vkt_nether", "vkt_stairs"});
+    before("vkt_sounds", {"vkt_core", "vkt_torches", "vkt_ocean", "vkt_monster_eggs", "vkt_end"});
+    before("vkt_util", {"vkt_core", "vkt_torches", "vkt_ocean", "vkt_monster_eggs", "vkt_end"});
+    before("vkt_core", {"vkt_fire", "vkt_nether", "vkt_end", "vkt_stairs"});
     before("vkt_nether", {"vkt_stairs"});
     before("vkt_end", {"vkt_stairs"});
     before("vkt_ocean", {"vkt_stairs"});

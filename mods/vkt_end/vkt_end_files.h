@@ -1,0 +1,11 @@
+#pragma once
+// The files of the End module, loaded in order by its entry.
+
+namespace vk {
+
+class Api;
+class VktEnd;
+
+void load_chorus_plant(Api& api, VktEnd& end);
+
+} // namespace vk
