@@ -13,6 +13,8 @@ void load_vkt_end(Api& api) {
   VktEnd& end = api.modules().set_table("vkt_end", std::make_shared<VktEnd>(api));
   // The chorus plant first: end stone takes its detach search.
   load_chorus_plant(api, end);
+  load_end_blocks(api, end);
+  load_ender_eye(api);
 }
 
 } // namespace vk

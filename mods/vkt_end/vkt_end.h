@@ -1,5 +1,6 @@
 #pragma once
-// End blocks and items: the chorus plant with its fruit.
+// End blocks and items: end stone, purpur, the end rod, the dragon egg,
+// the chorus plant with its fruit and the eye of ender.
 
 namespace vk {
 

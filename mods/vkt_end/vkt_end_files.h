@@ -7,5 +7,7 @@ class Api;
 class VktEnd;
 
 void load_chorus_plant(Api& api, VktEnd& end);
+void load_end_blocks(Api& api, VktEnd& end);
+void load_ender_eye(Api& api);
 
 } // namespace vk

@@ -31,15 +31,6 @@ inline void register_end_stand_ins(Api& api) {
     return stack;
   };
   api.items().register_node(chest);
-  if (!api.items().registered(kEndStone)) {
-    ItemDef end_stone;
-    end_stone.name = std::string(":") + kEndStone;
-    VktEnd* end = api.modules().table<VktEnd>("vkt_end");
-    end_stone.after_dig_node = [end](Pos pos, const Node&, const NodeMeta&, ObjectRef*) {
-      end->check_detach_chorus_plant(pos);
-    };
-    api.items().register_node(end_stone);
-  }
 }
 
 class EndTest : public ::testing::Test {
