@@ -28,6 +28,7 @@
 #include "mods/vkt_init/vkt_init.h"
 #include "mods/vkt_loot/vkt_loot.h"
 #include "mods/vkt_monster_eggs/vkt_monster_eggs.h"
+#include "mods/vkt_nether/vkt_nether.h"
 #include "mods/vkt_ocean/vkt_ocean.h"
 #include "mods/vkt_player/vkt_player.h"
 #include "mods/vkt_skins/vkt_skins.h"
@@ -70,6 +71,7 @@ const std::vector<ModuleDef>& all_modules() {
       {"vkt_torches", load_vkt_torches},
       {"vkt_ocean", load_vkt_ocean},
       {"vkt_end", load_vkt_end},
+      {"vkt_nether", load_vkt_nether},
       {"vkt_monster_eggs", load_vkt_monster_eggs},
       {"vkt_loot", load_vkt_loot},
       {"vkt_structures", load_vkt_structures},
@@ -117,10 +119,11 @@ const std::vector<LoadOrderRule>& load_order_rules() {
     before("vkt_mobs", {"mobs_qd"});
     before("doc", {"doc_items", "vkt_core", "vkt_end", "vkt_nether", "vkt_ocean", "vkt_mobitems", "vkt_torches"});
     before("doc_items", {"vkt_core", "vkt_end", "vkt_nether", "vkt_ocean", "vkt_mobitems"});
-    before("vkt_sounds", {"vkt_core", "vkt_torches", "vkt_ocean", "vkt_monster_eggs", "vkt_end"});
-    before("vkt_util", {"vkt_core", "vkt_torches", "vkt_ocean", "vkt_monster_eggs", "vkt_end"});
+    before("vkt_sounds", {"vkt_core", "vkt_torches", "vkt_ocean", "vkt_monster_eggs", "vkt_end", "vkt_nether"});
+    before("vkt_util", {"vkt_core", "vkt_torches", "vkt_ocean", "vkt_monster_eggs", "vkt_end", "vkt_nether"});
     before("vkt_core", {"vkt_fire", "vkt_nether", "vkt_end", "vkt_stairs"});
     before("vkt_nether", {"vkt_stairs"});
+    before("vkt_fire", {"vkt_nether"}); // Nether lava copies the lava that sets fire
     before("vkt_end", {"vkt_stairs"});
     before("vkt_ocean", {"vkt_stairs"});
     before("vkt_stairs", {"vktx_stairs"});
