@@ -35,10 +35,12 @@
 #include "mods/vkt_farming/vkt_farming.h"
 #include "mods/vkt_fire/vkt_fire.h"
 #include "mods/vkt_flowers/vkt_flowers.h"
+#include "mods/vkt_end/vkt_end.h"
 #include "mods/vkt_init/vkt_init.h"
 #include "mods/vkt_loot/vkt_loot.h"
 #include "mods/vkt_mobs/vkt_mobs.h"
 #include "mods/vkt_monster_eggs/vkt_monster_eggs.h"
+#include "mods/vkt_nether/vkt_nether.h"
 #include "mods/vkt_ocean/vkt_ocean.h"
 #include "mods/vkt_player/vkt_player.h"
 #include "mods/vkt_skins/vkt_skins.h"
@@ -92,6 +94,8 @@ const std::vector<ModuleDef>& all_modules() {
       {"vkt_torches", load_vkt_torches},
       {"vkt_fire", load_vkt_fire},
       {"vkt_ocean", load_vkt_ocean},
+      {"vkt_end", load_vkt_end},
+      {"vkt_nether", load_vkt_nether},
       {"vkt_monster_eggs", load_vkt_monster_eggs},
       {"vkt_loot", load_vkt_loot},
       {"vkt_structures", load_vkt_structures},
@@ -147,16 +151,19 @@ const std::vector<LoadOrderRule>& load_order_rules() {
     before("vkt_weather", {"vkt_mobs"});
     before("doc", {"doc_items", "vkt_core", "vkt_end", "vkt_nether", "vkt_ocean", "vkt_mobitems", "vkt_torches"});
     before("doc_items", {"vkt_core", "vkt_end", "vkt_nether", "vkt_ocean", "vkt_mobitems"});
-    before("vkt_sounds", {"vkt_core", "vkt_torches", "vkt_ocean", "vkt_monster_eggs", "vkt_farming"});
-    before("vkt_util", {"vkt_core", "vkt_torches", "vkt_ocean", "vkt_monster_eggs", "vkt_farming"});
     before("vkt_sounds", {"vkt_cocoas"});
     before("doc", {"vkt_farming", "vkt_cocoas"}); // the help aliases of the growth stages
     before("vkt_farming", {"vkt_autogroup"}); // farmland and the hay bale get group solid from its pass
-    before("vkt_core", {"vkt_fire", "vkt_nether", "vkt_stairs"});
     before("vkt_nether", {"vkt_stairs"});
     // The Nether's lava copies the core lava with the fire timer added.
     before("vkt_fire", {"vkt_nether"});
     before("vkt_worlds", {"vkt_fire"}); // pos_to_dimension for End bedrock
+    before("vkt_sounds", {"vkt_core", "vkt_torches", "vkt_ocean", "vkt_monster_eggs", "vkt_end", "vkt_nether",
+                          "vkt_farming"});
+    before("vkt_util", {"vkt_core", "vkt_torches", "vkt_ocean", "vkt_monster_eggs", "vkt_end", "vkt_nether",
+                        "vkt_farming"});
+    before("vkt_core", {"vkt_fire", "vkt_nether", "vkt_end", "vkt_stairs"});
+    before("vkt_fire", {"vkt_nether"}); // Nether lava copies the lava that sets fire
     before("vkt_end", {"vkt_stairs"});
     before("vkt_ocean", {"vkt_stairs"});
     before("vkt_stairs", {"vktx_stairs"});

@@ -137,6 +137,8 @@ NodePlacement Actions::item_place_node(ItemStack stack, ObjectRef* placer, const
   if (run_on_placenode(place_to, newnode, placer, *oldnode, stack, pointed)) keep = true;
   // Creative players place without using up their items.
   if (!keep && !is_creative(placer)) stack.take(1);
+  // A falling node placed over air falls, as one left unsupported by a dig does.
+  s_.world.check_for_falling(place_to);
   return {stack, place_to, ""};
 }
 

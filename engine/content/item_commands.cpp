@@ -39,8 +39,12 @@ void register_item_commands(Engine& e) {
     const std::string& name = a.word(0, "NAME");
     const ItemDef* def = e.items.find(name);
     if (!def) throw CommandError("unknown item \"" + name + "\"");
-    return Json{{"name", def->name},         {"type", type_name(def->type)}, {"description", def->description},
-                {"groups", Json(def->groups)}, {"stack_max", def->stack_max}};
+    Json out{{"name", def->name},         {"type", type_name(def->type)}, {"description", def->description},
+             {"groups", Json(def->groups)}, {"stack_max", def->stack_max}};
+    if (const auto& anim = def->tile_animation)
+      out["animation"] = {{"type", "vertical_frames"}, {"frame_width", anim->frame_width},
+                          {"frame_height", anim->frame_height}, {"length", anim->length}};
+    return out;
   });
   e.console.add("cook", "ITEMSTRING", [&e](const CommandArgs& a) {
     CraftResult r = e.crafts.cook(item_argument(a));

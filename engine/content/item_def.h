@@ -83,6 +83,12 @@ struct NodeBox {
   std::map<std::string, std::vector<Box>> connected; // connect_top, disconnected_sides ...
 };
 
+// A node texture animated as frames stacked vertically in its image.
+struct TileAnimation {
+  int frame_width = 16, frame_height = 16; // pixels
+  double length = 1.0;                     // seconds per cycle
+};
+
 enum class DrawType {
   normal, airlike, liquid, flowingliquid, glasslike, glasslike_framed, glasslike_framed_optional,
   allfaces, allfaces_optional, torchlike, signlike, plantlike, plantlike_rooted, firelike,
@@ -115,6 +121,7 @@ struct ItemDef {
   std::string node_placement_prediction;
   NodeSounds sound;       // item sounds (breaks, eat) and node sounds
   std::vector<std::string> tiles, overlay_tiles, special_tiles;
+  std::optional<TileAnimation> tile_animation; // nothing: the tiles are still
 
   // ---- nodes
   DrawType drawtype = DrawType::normal;

@@ -210,6 +210,7 @@ TEST_F(SpecialBlocks, PlantPlacementFollowsItsCondition) {
   auto on_sand = util->generate_on_place_plant_function([this](const Pos& at, const Node&, const ItemStack&) {
     return std::pair<bool, std::optional<uint8_t>>{name_at(at - Pos{0, 1, 0}) == "vkt_core:sand", 3};
   });
+  set({0, -1, 0}, "vkt_core:stone"); // the sand would fall when the plant is placed beside it
   set({0, 0, 0}, "vkt_core:sand");
   set({2, 0, 0}, "vkt_core:dirt");
   EXPECT_EQ(on_sand(ItemStack("vkt_core:deadbush", 2), &p, PointedThing::node({2, 0, 0}, {2, 1, 0})).count(), 2);
