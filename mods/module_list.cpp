@@ -145,7 +145,6 @@ const std::vector<LoadOrderRule>& load_order_rules() {
     before("vkt_worlds", {"vkt_weather"});
     before("lightning", {"vkt_weather"}); // thunder exists only with it
     before("vkt_weather", {"bright_night"}); // fills the weather's night light
-    before("vkt_mobs", {"mobs_qd"});
     before("vkt_mobs", {"mobs_qd", "vkt_autogroup"});
     before("default", {"vkt_mobs"}); // the dirt alias names the fallback node
     before("vkt_weather", {"vkt_mobs"});
@@ -163,7 +162,6 @@ const std::vector<LoadOrderRule>& load_order_rules() {
     before("vkt_util", {"vkt_core", "vkt_torches", "vkt_ocean", "vkt_monster_eggs", "vkt_end", "vkt_nether",
                         "vkt_farming"});
     before("vkt_core", {"vkt_fire", "vkt_nether", "vkt_end", "vkt_stairs"});
-    before("vkt_fire", {"vkt_nether"}); // Nether lava copies the lava that sets fire
     before("vkt_end", {"vkt_stairs"});
     before("vkt_ocean", {"vkt_stairs"});
     before("vkt_stairs", {"vktx_stairs"});
