@@ -129,11 +129,7 @@ ItemDef end_block(Api& api, VktEnd& end, const Translator& S, const std::string&
     break;
   case Placing::axis:
     def.paramtype2 = ParamType2::facedir;
-    def.on_place = [&api](ItemStack stack, ObjectRef* placer, const PointedThing& pointed) {
-      VktUtil* util = api.modules().table<VktUtil>("vkt_util");
-      return util ? util->rotate_axis(std::move(stack), placer, pointed)
-                  : api.actions().item_place_node(std::move(stack), placer, pointed).stack;
-    };
+    def.on_place = axis_place_operation(api);
     break;
   case Placing::end_rod:
     def.paramtype2 = ParamType2::facedir;

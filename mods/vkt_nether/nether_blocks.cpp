@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/actions/actions.h"
 #include "engine/content/registry.h"
 #include "engine/core/translate.h"
 #include "engine/craft/craft_registry.h"
@@ -175,11 +174,7 @@ ItemDef nether_block(Api& api, const Translator& S, const std::string& build_hel
     break;
   case Extra::pillar:
     def.paramtype2 = ParamType2::facedir;
-    def.on_place = [&api](ItemStack stack, ObjectRef* placer, const PointedThing& pointed) {
-      VktUtil* util = api.modules().table<VktUtil>("vkt_util");
-      return util ? util->rotate_axis(std::move(stack), placer, pointed)
-                  : api.actions().item_place_node(std::move(stack), placer, pointed).stack;
-    };
+    def.on_place = axis_place_operation(api);
     break;
   }
   return def;

@@ -123,4 +123,12 @@ VktUtil::PlaceFn VktUtil::generate_on_place_plant_function(PlantCondition condit
 
 void load_vkt_util(Api& api) { api.modules().set_table("vkt_util", std::make_shared<VktUtil>(api)); }
 
+std::function<ItemStack(ItemStack, ObjectRef*, const PointedThing&)> axis_place_operation(Api& api) {
+  return [&api](ItemStack stack, ObjectRef* placer, const PointedThing& pointed) {
+    VktUtil* util = api.modules().table<VktUtil>("vkt_util");
+    return util ? util->rotate_axis(std::move(stack), placer, pointed)
+                : api.actions().item_place_node(std::move(stack), placer, pointed).stack;
+  };
+}
+
 } // namespace vk

@@ -88,4 +88,9 @@ private:
   Api& api_;
 };
 
+// The place operation of a pillar-like node of a module loaded after
+// vkt_util: its `rotate_axis`, or the default node placement when the
+// module is absent.
+std::function<ItemStack(ItemStack, ObjectRef*, const PointedThing&)> axis_place_operation(Api& api);
+
 } // namespace vk
