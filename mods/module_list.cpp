@@ -45,6 +45,7 @@
 #include "mods/vkt_player/vkt_player.h"
 #include "mods/vkt_skins/vkt_skins.h"
 #include "mods/vkt_sounds/vkt_sounds.h"
+#include "mods/vkt_stairs/vkt_stairs.h"
 #include "mods/vkt_structures/vkt_structures.h"
 #include "mods/vkt_torches/vkt_torches.h"
 #include "mods/vkt_hunger/vkt_hunger.h"
@@ -96,6 +97,7 @@ const std::vector<ModuleDef>& all_modules() {
       {"vkt_ocean", load_vkt_ocean},
       {"vkt_end", load_vkt_end},
       {"vkt_nether", load_vkt_nether},
+      {"vkt_stairs", load_vkt_stairs},
       {"vkt_monster_eggs", load_vkt_monster_eggs},
       {"vkt_loot", load_vkt_loot},
       {"vkt_structures", load_vkt_structures},
@@ -175,6 +177,8 @@ const std::vector<LoadOrderRule>& load_order_rules() {
     before("vkt_sounds", {"vkt_flowers"});
     before("doc", {"vkt_flowers"});
     before("vkt_flowers", {"vkt_autogroup"});
+    before("doc", {"vkt_stairs", "vktx_stairs"}); // the help aliases of upper slabs and corner stairs
+    before("vkt_stairs", {"vkt_autogroup"}); // the dig-time pass must see the stairs
     return r;
   }();
   return rules;
