@@ -49,10 +49,6 @@ ItemDef shaped_node(const std::string& name, const std::string& description, con
   return def;
 }
 
-void add_shaped_recipe(CraftRegistry& crafts, const std::string& output, const std::vector<std::vector<std::string>>& rows) {
-  crafts.add(CraftRecipe::shaped(output, rows));
-}
-
 } // namespace
 
 StairLook VktStairs::completed(const std::string& subname, const std::string& recipeitem, StairLook look) const {
@@ -90,8 +86,8 @@ void VktStairs::register_stair(const std::string& subname, const std::string& re
 
   if (!recipeitem.empty()) {
     const std::string& r = recipeitem;
-    add_shaped_recipe(api_.crafts(), name + " 4", {{r, "", ""}, {r, r, ""}, {r, r, r}});
-    add_shaped_recipe(api_.crafts(), name + " 4", {{"", "", r}, {"", r, r}, {r, r, r}});
+    api_.crafts().add(CraftRecipe::shaped(name + " 4", {{r, "", ""}, {r, r, ""}, {r, r, r}}));
+    api_.crafts().add(CraftRecipe::shaped(name + " 4", {{"", "", r}, {"", r, r}, {r, r, r}}));
   }
   cornerstair.add(name, corner_stair_texture_override);
 }
@@ -149,7 +145,7 @@ void VktStairs::register_slab(const std::string& subname, const std::string& rec
   items.register_node(std::move(slab));
   items.register_node(std::move(upper));
   items.register_node(std::move(full));
-  if (!recipeitem.empty()) add_shaped_recipe(api_.crafts(), lower + " 6", {{recipeitem, recipeitem, recipeitem}});
+  if (!recipeitem.empty()) api_.crafts().add(CraftRecipe::shaped(lower + " 6", {{recipeitem, recipeitem, recipeitem}}));
   if (Doc* doc = find_doc(api_)) doc->add_entry_alias("nodes", lower, "nodes", trio.upper);
 }
 
