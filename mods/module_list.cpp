@@ -32,6 +32,7 @@
 #include "mods/vkt_autogroup/vkt_autogroup.h"
 #include "mods/vkt_cocoas/vkt_cocoas.h"
 #include "mods/vkt_core/vkt_core.h"
+#include "mods/vkt_dye/vkt_dye.h"
 #include "mods/vkt_farming/vkt_farming.h"
 #include "mods/vkt_fire/vkt_fire.h"
 #include "mods/vkt_flowers/vkt_flowers.h"
@@ -114,6 +115,7 @@ const std::vector<ModuleDef>& all_modules() {
       {"vkt_mobs", load_vkt_mobs},
       {"vkt_farming", load_vkt_farming},
       {"vkt_cocoas", load_vkt_cocoas},
+      {"vkt_dye", load_vkt_dye},
       // Keep last: its one pass only sees the nodes registered before it.
       {"vkt_autogroup", load_vkt_autogroup},
   };
@@ -175,6 +177,10 @@ const std::vector<LoadOrderRule>& load_order_rules() {
     before("vkt_sounds", {"vkt_flowers"});
     before("doc", {"vkt_flowers"});
     before("vkt_flowers", {"vkt_autogroup"});
+    // The colour blocks and the extended wool are dyed with the extended
+    // dyes; the dig-time pass must see all three modules' nodes.
+    before("vkt_dye", {"vkt_colorblocks", "vkt_wool", "vkt_autogroup"});
+    before("vkt_util", {"vkt_dye"});
     return r;
   }();
   return rules;
