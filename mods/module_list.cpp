@@ -31,6 +31,7 @@
 #include "mods/spawn/spawn.h"
 #include "mods/vkt_autogroup/vkt_autogroup.h"
 #include "mods/vkt_cocoas/vkt_cocoas.h"
+#include "mods/vkt_colorblocks/vkt_colorblocks.h"
 #include "mods/vkt_core/vkt_core.h"
 #include "mods/vkt_dye/vkt_dye.h"
 #include "mods/vkt_farming/vkt_farming.h"
@@ -116,6 +117,7 @@ const std::vector<ModuleDef>& all_modules() {
       {"vkt_farming", load_vkt_farming},
       {"vkt_cocoas", load_vkt_cocoas},
       {"vkt_dye", load_vkt_dye},
+      {"vkt_colorblocks", load_vkt_colorblocks},
       // Keep last: its one pass only sees the nodes registered before it.
       {"vkt_autogroup", load_vkt_autogroup},
   };
@@ -180,7 +182,10 @@ const std::vector<LoadOrderRule>& load_order_rules() {
     // The colour blocks and the extended wool are dyed with the extended
     // dyes; the dig-time pass must see all three modules' nodes.
     before("vkt_dye", {"vkt_colorblocks", "vkt_wool", "vkt_autogroup"});
-    before("vkt_util", {"vkt_dye"});
+    before("vkt_util", {"vkt_dye", "vkt_colorblocks"});
+    before("vkt_sounds", {"vkt_colorblocks"});
+    before("vkt_colorblocks", {"vkt_autogroup"});
+    before("screwdriver", {"vkt_colorblocks"}); // glazed terracotta turns by its rotate_simple
     return r;
   }();
   return rules;

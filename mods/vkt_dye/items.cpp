@@ -35,20 +35,9 @@ const HelpTexts kCocoaBeansHelp{
     "Rightclick a sheep to turn its wool brown. Rightclick the side of a jungle tree trunk to plant a young cocoa.",
 };
 
-// The pointed node's right-click, for a placer who does not sneak; nothing
-// when the click stays with the item.
-std::optional<ItemStack> forwarded_rightclick(Api& api, const ItemStack& stack, ObjectRef* placer,
-                                              const PointedThing& pointed) {
-  if (!placer || placer_sneaks(placer)) return std::nullopt;
-  const Node under = api.world().get_node(pointed.under);
-  const ItemDef* def = api.items().find(under.name);
-  if (!def || !def->on_rightclick) return std::nullopt;
-  return def->on_rightclick(pointed.under, under, placer, stack, pointed);
-}
-
 ItemStack place_bone_meal(VktDye& dye, ItemStack stack, ObjectRef* placer, const PointedThing& pointed) {
   if (pointed.type != PointedThing::Type::node) return stack;
-  if (auto clicked = forwarded_rightclick(dye.api(), stack, placer, pointed)) return *clicked;
+  if (auto clicked = forward_rightclick(dye.api(), stack, placer, pointed)) return *clicked;
   if (dye.apply_bone_meal(pointed, placer) && !dye.api().settings().get_bool("creative_mode", false)) stack.take(1);
   return stack;
 }
