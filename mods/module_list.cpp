@@ -31,7 +31,9 @@
 #include "mods/spawn/spawn.h"
 #include "mods/vkt_autogroup/vkt_autogroup.h"
 #include "mods/vkt_cocoas/vkt_cocoas.h"
+#include "mods/vkt_colorblocks/vkt_colorblocks.h"
 #include "mods/vkt_core/vkt_core.h"
+#include "mods/vkt_dye/vkt_dye.h"
 #include "mods/vkt_farming/vkt_farming.h"
 #include "mods/vkt_fire/vkt_fire.h"
 #include "mods/vkt_flowers/vkt_flowers.h"
@@ -46,6 +48,7 @@
 #include "mods/vkt_skins/vkt_skins.h"
 #include "mods/vkt_sounds/vkt_sounds.h"
 #include "mods/vkt_stairs/vkt_stairs.h"
+#include "mods/vktx_stairs/vktx_stairs.h"
 #include "mods/vkt_structures/vkt_structures.h"
 #include "mods/vkt_torches/vkt_torches.h"
 #include "mods/vkt_hunger/vkt_hunger.h"
@@ -116,6 +119,9 @@ const std::vector<ModuleDef>& all_modules() {
       {"vkt_mobs", load_vkt_mobs},
       {"vkt_farming", load_vkt_farming},
       {"vkt_cocoas", load_vkt_cocoas},
+      {"vkt_dye", load_vkt_dye},
+      {"vkt_colorblocks", load_vkt_colorblocks},
+      {"vktx_stairs", load_vktx_stairs},
       // Keep last: its one pass only sees the nodes registered before it.
       {"vkt_autogroup", load_vkt_autogroup},
   };
@@ -179,6 +185,14 @@ const std::vector<LoadOrderRule>& load_order_rules() {
     before("vkt_flowers", {"vkt_autogroup"});
     before("doc", {"vkt_stairs", "vktx_stairs"}); // the help aliases of upper slabs and corner stairs
     before("vkt_stairs", {"vkt_autogroup"}); // the dig-time pass must see the stairs
+    before("vktx_stairs", {"vkt_autogroup"});
+    // The colour blocks and the extended wool are dyed with the extended
+    // dyes; the dig-time pass must see all three modules' nodes.
+    before("vkt_dye", {"vkt_colorblocks", "vkt_wool", "vkt_autogroup"});
+    before("vkt_util", {"vkt_dye", "vkt_colorblocks"});
+    before("vkt_sounds", {"vkt_colorblocks"});
+    before("vkt_colorblocks", {"vkt_autogroup"});
+    before("screwdriver", {"vkt_colorblocks"}); // glazed terracotta turns by its rotate_simple
     return r;
   }();
   return rules;

@@ -1,10 +1,14 @@
 #include "mods/screwdriver/screwdriver.h"
 
+#include <memory>
+
 #include "engine/content/registry.h"
 #include "engine/core/rotation.h"
 #include "engine/objects/object_ref.h"
 #include "engine/map/world.h"
+#include "engine/modules/modules.h"
 #include "engine/server/api.h"
+#include "mods/screwdriver/screwdriver_table.h"
 
 namespace vk {
 
@@ -34,9 +38,24 @@ void rotate(Api& api, const PointedThing& pointed, ObjectRef* user) {
   world.swap_node(pointed.under, Node{node->name, node->param1, turned});
 }
 
+bool rotate_simple(Api& api, const Pos& pos, const Node& node, ObjectRef* user, uint8_t new_param2) {
+  if (new_param2 > 3) return false;
+  World& world = api.world();
+  const std::string name = user ? user->player_name() : "";
+  if (world.is_protected(pos, name)) {
+    world.record_protection_violation(pos, name);
+    return false;
+  }
+  return world.swap_node(pos, Node{node.name, node.param1, new_param2});
+}
+
 } // namespace
 
 void load_screwdriver(Api& api) {
+  auto& table = api.modules().set_table("screwdriver", std::make_shared<Screwdriver>());
+  table.rotate_simple = [&api](Pos pos, const Node& node, ObjectRef* user, uint8_t new_param2) {
+    return rotate_simple(api, pos, node, user, new_param2);
+  };
   ItemDef def;
   def.name = "screwdriver:screwdriver";
   def.type = ItemType::tool;

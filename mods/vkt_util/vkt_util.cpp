@@ -42,6 +42,15 @@ bool placer_sneaks(const ObjectRef* placer) {
   return p && p->controls().sneak;
 }
 
+std::optional<ItemStack> forward_rightclick(Api& api, const ItemStack& stack, ObjectRef* placer,
+                                            const PointedThing& pointed) {
+  if (!placer || placer_sneaks(placer) || pointed.type != PointedThing::Type::node) return std::nullopt;
+  const Node under = api.world().get_node(pointed.under);
+  const ItemDef* def = api.items().find(under.name);
+  if (!def || !def->on_rightclick) return std::nullopt;
+  return def->on_rightclick(pointed.under, under, placer, stack, pointed);
+}
+
 NodePlacement VktUtil::place_node(ItemStack stack, ObjectRef* placer, const PointedThing& pointed,
                                   std::optional<uint8_t> param2) {
   return api_.actions().item_place_node(std::move(stack), placer, pointed, param2);

@@ -22,6 +22,11 @@ class ObjectRef;
 int dir_to_facedir(const Vec3d& dir);
 // Whether the object sneaks; nobody and non-players never do.
 bool placer_sneaks(const ObjectRef* placer);
+// The pointed node's right-click in place of an item's placement, for a
+// placer who does not sneak: its result, or nothing when the pointed node has
+// no right-click and the item places as usual.
+std::optional<ItemStack> forward_rightclick(Api& api, const ItemStack& stack, ObjectRef* placer,
+                                            const PointedThing& pointed);
 
 class VktUtil {
 public:
