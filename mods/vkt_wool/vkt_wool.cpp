@@ -45,8 +45,8 @@ const std::vector<WoolColour>& wool_colours() {
   return rows;
 }
 
-const char* const kWoolHelp = "Wool is a decorative block which comes in many different colours.";
-const char* const kCarpetHelp = "Carpets are thin floor covers which come in many different colours.";
+const char* const kWoolHelp = "Wool is a soft block in sixteen colours, dyed from white wool; it burns well.";
+const char* const kCarpetHelp = "A carpet is a thin cover of wool lying on the floor; it needs a block under it.";
 
 ItemDef wool_node(const WoolColour& c) {
   ItemDef def;

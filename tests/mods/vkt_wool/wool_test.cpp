@@ -58,7 +58,8 @@ const Row kRows[] = {
     {"blue", "wool_blue", "Blue", "blue"},               {"magenta", "wool_magenta", "Magenta", "magenta"},
     {"orange", "wool_orange", "Orange", "orange"},       {"purple", "wool_violet", "Purple", "violet"},
     {"brown", "wool_brown", "Brown", "brown"},           {"pink", "wool_pink", "Pink", "pink"},
-    {"lime", "vkt_wool_lime", "Lime", "green"},          {"light_blue", "vkt_wool_light_blue", "Light Blue", "lightblue"},
+    {"lime", "vkt_wool_lime", "Lime", "green"},
+    {"light_blue", "vkt_wool_light_blue", "Light Blue", "lightblue"},
 };
 
 TEST_F(ExtendedWool, SixteenWoolsAndCarpets) {
