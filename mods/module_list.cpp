@@ -54,9 +54,11 @@
 #include "mods/vkt_hunger/vkt_hunger.h"
 #include "mods/vkt_util/vkt_util.h"
 #include "mods/vkt_weather/vkt_weather.h"
+#include "mods/vkt_wool/vkt_wool.h"
 #include "mods/vkt_worlds/vkt_worlds.h"
 #include "mods/walkover/walkover.h"
 #include "mods/walls/walls.h"
+#include "mods/wool/wool.h"
 #include "mods/xpanes/xpanes.h"
 
 namespace vk {
@@ -90,6 +92,7 @@ const std::vector<ModuleDef>& all_modules() {
       {"farming", load_farming},
       {"flowers", load_flowers},
       {"dye", load_dye},
+      {"wool", load_wool},
       {"fire", load_fire},
       {"butterflies", load_butterflies},
       {"fireflies", load_fireflies},
@@ -121,6 +124,7 @@ const std::vector<ModuleDef>& all_modules() {
       {"vkt_cocoas", load_vkt_cocoas},
       {"vkt_dye", load_vkt_dye},
       {"vkt_colorblocks", load_vkt_colorblocks},
+      {"vkt_wool", load_vkt_wool},
       {"vktx_stairs", load_vktx_stairs},
       // Keep last: its one pass only sees the nodes registered before it.
       {"vkt_autogroup", load_vkt_autogroup},
@@ -189,9 +193,11 @@ const std::vector<LoadOrderRule>& load_order_rules() {
     // The colour blocks and the extended wool are dyed with the extended
     // dyes; the dig-time pass must see all three modules' nodes.
     before("vkt_dye", {"vkt_colorblocks", "vkt_wool", "vkt_autogroup"});
-    before("vkt_util", {"vkt_dye", "vkt_colorblocks"});
-    before("vkt_sounds", {"vkt_colorblocks"});
+    before("vkt_util", {"vkt_dye", "vkt_colorblocks", "vkt_wool"});
+    before("vkt_sounds", {"vkt_colorblocks", "vkt_wool"});
     before("vkt_colorblocks", {"vkt_autogroup"});
+    before("vkt_wool", {"vkt_autogroup"});
+    before("dye", {"wool"}); // its recipes ask for the base dyes' groups
     before("screwdriver", {"vkt_colorblocks"}); // glazed terracotta turns by its rotate_simple
     return r;
   }();

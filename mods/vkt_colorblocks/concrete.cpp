@@ -22,9 +22,8 @@ const Translator S{"vkt_colorblocks"};
 constexpr const char* kHardenTo = "_vkt_colorblocks_harden_to";
 
 const char* const kPowderHelp =
-    "Concrete powder is used for making concrete and can be built with itself. It turns into solid concrete of "
-    "its colour when it comes in contact with water.";
-const char* const kConcreteHelp = "Concrete is a decorative block with a strong, clean colour.";
+    "Concrete powder falls like sand and sets into concrete of its colour as soon as it touches water.";
+const char* const kConcreteHelp = "Concrete is set concrete powder: a smooth building block of a strong, even colour.";
 
 // What a powder becomes in water, from its definition ("" for none).
 std::string harden_to(const ItemDef* def) { return def ? def->field<std::string>(kHardenTo, "") : ""; }
@@ -49,7 +48,8 @@ void register_concrete(Api& api) {
   ItemRegistry& items = api.items();
   for (const BlockColour& colour : block_colours()) {
     const std::string suffix = colour.name;
-    const std::string powder = "vkt_colorblocks:concrete_powder_" + suffix, concrete = "vkt_colorblocks:concrete_" + suffix;
+    const std::string powder = "vkt_colorblocks:concrete_powder_" + suffix;
+    const std::string concrete = "vkt_colorblocks:concrete_" + suffix;
 
     ItemDef def;
     def.name = powder;

@@ -18,12 +18,12 @@ namespace {
 const Translator S{"vkt_colorblocks"};
 
 const char* const kPlainHelp =
-    "Terracotta is a basic building material, cooked from clay. This block is uncoloured; eight of it around a "
-    "dye give eight coloured ones.";
-const char* const kColouredHelp = "Terracotta is a basic building material which comes in many different colours.";
+    "Terracotta is clay fired hard in a furnace, a plain building block. Eight of it around a dye give eight of "
+    "that colour.";
+const char* const kColouredHelp =
+    "Coloured terracotta is dyed fired clay, a plain building block in sixteen colours.";
 const char* const kGlazedHelp =
-    "Glazed terracotta is a decorative block with a complex pattern. It takes its turn from the direction it is "
-    "placed in.";
+    "Glazed terracotta is coloured terracotta fired once more into a bold pattern; it faces the way it was placed.";
 
 ItemDef terracotta(const std::string& name, const std::string& description, const std::string& tile,
                    const char* help) {

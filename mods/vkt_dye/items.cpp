@@ -4,7 +4,6 @@
 
 #include "engine/content/registry.h"
 #include "engine/core/settings.h"
-#include "engine/map/world.h"
 #include "engine/modules/modules.h"
 #include "engine/server/api.h"
 #include "mods/vkt_cocoas/vkt_cocoas_table.h"
@@ -22,17 +21,18 @@ struct HelpTexts {
 };
 
 const HelpTexts kPlainDyeHelp{
-    "This item is a dye which is used for dyeing and crafting.",
-    "Rightclick on a sheep to dye its wool. Other things are dyed by crafting.",
+    "A dye colours blocks and items in the crafting grid.",
+    "Craft it together with the thing to colour. A sheep right-clicked with it takes its colour.",
 };
 const HelpTexts kBoneMealHelp{
-    "Bone meal is a white dye and also useful as a fertilizer to speed up the growth of many plants.",
-    "Rightclick a sheep to turn its wool white. Rightclick a plant to speed up its growth; not every plant takes "
-    "it. Rightclicking a grass block makes tall grass and flowers grow around it.",
+    "Bone meal is the white dye and a fertiliser that speeds up the growth of many plants.",
+    "Right-click a plant to make it grow faster (not every plant takes it), or a grass block to grow tall grass "
+    "and flowers around it. A sheep right-clicked with it turns white.",
 };
 const HelpTexts kCocoaBeansHelp{
-    "Cocoa beans are a brown dye and can be used to plant cocoas.",
-    "Rightclick a sheep to turn its wool brown. Rightclick the side of a jungle tree trunk to plant a young cocoa.",
+    "Cocoa beans are the brown dye; planted on jungle trunks they grow into cocoa pods.",
+    "Right-click the side of a jungle tree trunk to plant a young cocoa pod. A sheep right-clicked with it turns "
+    "brown.",
 };
 
 ItemStack place_bone_meal(VktDye& dye, ItemStack stack, ObjectRef* placer, const PointedThing& pointed) {

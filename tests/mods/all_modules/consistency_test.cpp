@@ -22,11 +22,10 @@ const std::set<std::string> kOutsideNames = {
     "vkt_mobitems:string", "mobs_qd:iron_horse_armor", "mobs_qd:gold_horse_armor",
 };
 // Items of modules and parts still to be built (the creature items, the
-// white wool of the bed and cotton recipes, the glass bottle of the firefly
-// bottle); each goes once its module exists.
+// glass bottle of the firefly bottle); each goes once its module exists.
 const std::set<std::string> kNotYetBuilt = {
     "vkt_mobitems:blaze_rod", "vkt_mobitems:blaze_powder", "vkt_mobitems:magma_cream", "vkt_mobitems:gunpowder",
-    "vkt_mobitems:bone", "wool:white", "vessels:glass_bottle",
+    "vkt_mobitems:bone", "vessels:glass_bottle",
 };
 
 struct Checker {

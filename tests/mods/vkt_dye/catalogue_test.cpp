@@ -137,8 +137,21 @@ TEST_F(ExtendedDyes, DyesFromFlowersBeetrootBonesAndCactus) {
   const CraftResult cooked = crafts.cook(ItemStack("vkt_core:cactus"));
   EXPECT_EQ(cooked.item.to_string(), "vkt_dye:dark_green");
   EXPECT_DOUBLE_EQ(cooked.time, 10);
-  // Recipes of the extended blocks that name the dyes can now be made.
+}
+
+// Recipes of other modules that name the dyes by item name can now be made.
+TEST_F(ExtendedDyes, RecipesOfOtherModulesTakeAndGiveTheDyes) {
   EXPECT_EQ(craft({"vkt_core:lapisblock"}, 1), "vkt_dye:blue 9");
+  const char* meal = "vkt_dye:white";
+  EXPECT_EQ(craft({meal, meal, meal, meal, meal, meal, meal, meal, meal}), "vkt_core:bone_block");
+  const char* glass = "vkt_core:glass";
+  EXPECT_EQ(craft({glass, glass, glass, glass, "vkt_dye:violet", glass, glass, glass, glass}),
+            "vkt_core:glass_purple 8");
+  const char* wheat = "vkt_farming:wheat_item";
+  EXPECT_EQ(craft({wheat, "vkt_dye:brown", wheat}), "vkt_farming:cookie 8");
+  const auto pod_drop = parse_item_string(server.def("vkt_cocoas:cocoa_3").drop.item);
+  ASSERT_TRUE(pod_drop);
+  EXPECT_TRUE(server.api().items().registered(pod_drop->name())) << "the mature pod drops cocoa beans";
 }
 
 TEST_F(ExtendedDyes, CocoaBeansPlantAYoungPodOnAJungleTrunk) {
