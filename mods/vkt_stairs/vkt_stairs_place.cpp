@@ -10,6 +10,7 @@
 #include "engine/players/player.h"
 #include "engine/server/api.h"
 #include "mods/stairs/stairs_place.h"
+#include "mods/vkt_util/vkt_util_table.h"
 
 namespace vk {
 
@@ -31,16 +32,6 @@ bool aims_upper_half(const PointedThing& pointed, const Pos& target) {
   return hit > 0 && hit < 0.5;
 }
 
-// A pointed node's right-click runs instead of placing, unless the player sneaks.
-std::optional<ItemStack> forward_rightclick(Api& api, const ItemStack& stack, ObjectRef* placer,
-                                            const PointedThing& pointed) {
-  const auto* player = dynamic_cast<const Player*>(placer);
-  if (!player || player->controls().sneak) return std::nullopt;
-  const ItemDef& def = api.world().def_at(pointed.under);
-  if (!def.on_rightclick) return std::nullopt;
-  return def.on_rightclick(pointed.under, api.world().get_node(pointed.under), placer, stack, pointed);
-}
-
 bool lacks_bypass(const ObjectRef* placer) {
   const auto* player = dynamic_cast<const Player*>(placer);
   return !player || !player->has_privilege("protection_bypass");
@@ -52,7 +43,7 @@ ItemStack place_vkt_stair(Api& api, ItemStack stack, ObjectRef* placer, const Po
   if (pointed.type != PointedThing::Type::node) return stack;
   if (auto clicked = forward_rightclick(api, stack, placer, pointed)) return *clicked;
   const Pos target = target_cell(api.world(), pointed);
-  uint8_t facing = placer ? dir_to_facedir(to_real(target) - placer->pos()) : 0;
+  uint8_t facing = placer ? dir_to_facedir(to_real(target) - placer->pos(), false) : 0;
   if (aims_upper_half(pointed, target)) facing = upside_down_facedir(facing);
   return api.actions().item_place_node(std::move(stack), placer, pointed, facing).stack;
 }
