@@ -18,6 +18,10 @@ TestServer::TestServer(TestServerOptions options) {
   eo.overrides = options.settings;
   eo.emerge_around_players = options.world_around_players;
   if (!options.world_around_players) eo.overrides.insert(eo.overrides.begin(), {"static_spawnpoint", "0,0,0"});
+  // A new world folder would draw its map seed from the system: tests get the
+  // terrain of a world kept in memory (seed 0) unless they name a seed.
+  if (!options.world_dir.empty() && !std::filesystem::exists(options.world_dir + "/world.mt"))
+    eo.overrides.insert(eo.overrides.begin(), {"seed", "0"});
   eo.random_seed = options.seed;
   eo.mods_dir = options.mods_dir.empty() ? std::string(VOXELKIT_SOURCE_DIR "/mods") : options.mods_dir;
   eo.log_to_stderr = false;

@@ -21,7 +21,8 @@ constexpr double kGameDay = 1200;
 
 struct Session {
   explicit Session(const std::string& dir, std::vector<std::string> modules = farming_modules())
-      : server(TestServerOptions{.modules = std::move(modules), .world_dir = dir}), world(server.api().world()) {
+      : server(TestServerOptions{.modules = std::move(modules), .settings = {{"mg_name", "singlenode"}}, .world_dir = dir}),
+        world(server.api().world()) {
     server.api().clock().set_time_speed(0);
     server.api().clock().set_time_of_day(0.5);
     near_origin(true);
