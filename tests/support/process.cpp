@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <sstream>
 #include <thread>
 
@@ -37,6 +38,19 @@ struct Child {
   TempDir dir;
 };
 
+std::string world_dir_of(const std::vector<std::string>& args);
+
+// A new world folder would draw its map seed from the system: tests get a
+// fixed one unless they name a seed.
+std::vector<std::string> with_test_seed(std::vector<std::string> args) {
+  const std::string world = world_dir_of(args);
+  if (world.empty() || std::filesystem::exists(join_path(world, "world.mt"))) return args;
+  for (size_t i = 0; i + 1 < args.size(); ++i)
+    if (args[i] == "--set" && args[i + 1].rfind("seed=", 0) == 0) return args;
+  args.insert(args.end(), {"--set", "seed=0"});
+  return args;
+}
+
 void start_child(Child& c, const std::vector<std::string>& args) {
   int in_pipe[2];
   if (pipe(in_pipe) != 0) throw std::runtime_error("pipe failed");
@@ -49,7 +63,7 @@ void start_child(Child& c, const std::vector<std::string>& args) {
     std::vector<char*> argv;
     std::string bin = VOXELKIT_BINARY;
     argv.push_back(bin.data());
-    std::vector<std::string> copy = args;
+    std::vector<std::string> copy = with_test_seed(args);
     for (auto& a : copy) argv.push_back(a.data());
     argv.push_back(nullptr);
     execv(bin.c_str(), argv.data());
