@@ -27,6 +27,21 @@ TEST_F(ChainTest, HitTntExplodesOneTenthLater) {
   EXPECT_EQ(ts.api().server().pending_delayed_calls(), 0u);
 }
 
+// A burning TNT in range survives and explodes when its own timer fires.
+TEST_F(ChainTest, BurningTntInRangeKeepsItsFuse) {
+  set({4, -1, 0}, "default:chest_locked"); // a support the blast leaves
+  set({4, 0, 0}, "tnt:tnt_burning");
+  ts.step(1);
+  ts.cmd("boom 0,0,0 5");
+  EXPECT_EQ(at({4, 0, 0}), "tnt:tnt_burning");
+  EXPECT_EQ(ts.api().server().pending_delayed_calls(), 0u);
+  ts.step(2.8);
+  EXPECT_EQ(at({4, 0, 0}), "tnt:tnt_burning");
+  ts.step(0.4);
+  EXPECT_EQ(at({4, 0, 0}), "air");
+  EXPECT_EQ(explosions(), 2u);
+}
+
 // A TNT hit twice before its delayed call, or merged meanwhile, explodes
 // only once.
 TEST_F(ChainTest, ATntExplodesAtMostOnce) {

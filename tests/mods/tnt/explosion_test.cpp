@@ -261,6 +261,10 @@ TEST_F(ExplosionTest, BadRadiiStartAndExplodeWithinBounds) {
   TntDefinition broken{.radius = std::nan(""), .damage_radius = -3};
   EXPECT_EQ(tnt().boom({0, 0, 0}, broken), 1);
   EXPECT_EQ(*broken.damage_radius, 0);
+  // However much TNT merges, the final radius stays within 30.
+  fill({-2, -2, -2}, {2, 2, 2}, "tnt:tnt");
+  TntDefinition big{.radius = 10};
+  EXPECT_EQ(tnt().boom({0, 0, 0}, big), 30);
   // The verb explodes the game's TNT, or a given base radius.
   EXPECT_EQ(ts.cmd("boom 0,0,0")["radius"], 3);
   EXPECT_EQ(ts.cmd("boom 0,0,0 1e300")["radius"], 10);
@@ -277,4 +281,17 @@ TEST_F(ExplosionTest, BlastIntoUnloadedMapGeneratesItFirst) {
   EXPECT_EQ(count_in({43, -3, -3}, {49, 3, 3}, "ignore"), 0);
   EXPECT_EQ(at({46, 0, 0}), "air");
   EXPECT_EQ(at({48, 0, 0}), "air");
+}
+
+// A server whose `tnt_radius` is not a number starts, warns, and its TNT
+// explodes with radius 3.
+class ExplosionBadSetting : public TntTest {
+protected:
+  ExplosionBadSetting() : TntTest(tnt_options({{"tnt_radius", "abc"}})) {}
+};
+
+TEST_F(ExplosionBadSetting, StartsWithTheDefaultRadius) {
+  EXPECT_TRUE(ts.log.contains("tnt_radius = \"abc\""));
+  EXPECT_EQ(*tnt().kinds["tnt:tnt"].radius, 3);
+  EXPECT_EQ(boom({0, 0, 0}), 3);
 }
