@@ -48,8 +48,8 @@ struct PhaseTimes {
   }
 };
 
-// The steps of `boom`, each timed.
-void timed_boom(TntTable& tnt, const Vec3d& pos, PhaseTimes& t) {
+// The steps of `boom`, each timed; answers the final radius.
+int timed_boom(TntTable& tnt, const Vec3d& pos, PhaseTimes& t) {
   TntDefinition def = tnt.kinds["tnt:tnt"];
   def.fill_defaults();
   Explosion ex(tnt, pos, {.base_radius = *def.radius});
@@ -65,6 +65,7 @@ void timed_boom(TntTable& tnt, const Vec3d& pos, PhaseTimes& t) {
   t.time("entities", [&] { entity_physics(tnt, pos, R / *def.radius * *def.damage_radius, ex.drops()); });
   t.time("ejection", [&] { eject_drops(tnt, ex.drops(), pos, R); });
   t.time("effects", [&] { add_effects(tnt, pos, R, ex.drops()); });
+  return R;
 }
 
 void clear_objects(Engine& e) {
@@ -83,7 +84,7 @@ void BM_BoomRadius3InStone(benchmark::State& state) {
     w.write_area(stone);
     clear_objects(*e);
     state.ResumeTiming();
-    timed_boom(tnt_of(*e), {0, 0, 0}, t);
+    state.counters["radius"] = timed_boom(tnt_of(*e), {0, 0, 0}, t);
   }
   t.report(state);
 }
@@ -122,7 +123,7 @@ void BM_Boom64MergedInMixedTerrain(benchmark::State& state) {
         for (int i = 0; i < main->size(); ++i) main->set(i, ItemStack(i % 2 ? "default:cobble" : "default:dirt", 99));
     for (int i = 0; i < 20; ++i) add_item(e->api().objects(), {double(i % 5) * 2 - 4, 3, double(i / 5) * 2 - 4}, ItemStack("default:stick"));
     state.ResumeTiming();
-    timed_boom(tnt_of(*e), {0, 0, 0}, t);
+    state.counters["radius"] = timed_boom(tnt_of(*e), {0, 0, 0}, t);
   }
   t.report(state);
 }
