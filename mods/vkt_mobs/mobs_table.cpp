@@ -73,7 +73,9 @@ MobSettings read_mob_settings(Api& api) {
 }
 
 Mobs::Mobs(Api& api, MobSettings settings, std::string fallback_node)
-    : api(api), settings(settings), fallback_node(std::move(fallback_node)) {}
+    : api(api), settings(settings), fallback_node(std::move(fallback_node)) {
+  spawn_abm_check = [](const Pos&, const Node&, const std::string&) { return false; };
+}
 
 void Mobs::register_mob(const std::string& name, MobDefinition definition) {
   auto type = std::make_shared<MobType>();
