@@ -11,6 +11,7 @@
 
 #include "engine/content/node.h"
 #include "mods/vkt_mobs/mob.h"
+#include "mods/vkt_mobs/mob_arrow.h"
 #include "mods/vkt_mobs/mob_spawning.h"
 
 namespace vk {
@@ -105,6 +106,14 @@ public:
   // Turns the mob (see set_yaw).
   void yaw(Mob& mob, double yaw, int steps) const;
   void set_animation(Mob& mob, const std::string& name) const;
+
+  // Mob arrows; nothing for an empty name.
+  void register_arrow(const std::string& name, ArrowDefinition def);
+  // Explosions change no nodes, whatever `mobs_griefing` says. `sounds` is
+  // the sound table of the exploding record (null when it has none).
+  void explosion(const Vec3d& pos, double radius);
+  void boom(const Json& sounds, const Vec3d& pos, double radius);
+  void safe_boom(const Json& sounds, const Vec3d& pos, double radius);
 
 private:
   std::map<std::string, std::shared_ptr<const MobType>> types_;
