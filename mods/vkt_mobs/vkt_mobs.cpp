@@ -11,6 +11,7 @@
 #include "engine/players/player_manager.h"
 #include "engine/server/api.h"
 #include "mods/vkt_mobs/mob_behaviour.h"
+#include "mods/vkt_mobs/mob_breeding.h"
 #include "mods/vkt_mobs/mob_nametag.h"
 #include "mods/vkt_mobs/mob_riding.h"
 #include "mods/vkt_mobs/mobs_table.h"
@@ -38,6 +39,7 @@ void load_vkt_mobs(Api& api) {
   mobs.weather = api.modules().table<VktWeather>("vkt_weather");
   mobs.worlds = api.modules().table<VktWorlds>("vkt_worlds");
   install_behaviour(mobs);
+  install_breeding(mobs);
   register_riding_callbacks(mobs);
   register_nametag(mobs);
   if (mobs.settings.only_peaceful)
