@@ -30,6 +30,9 @@ void report(benchmark::State& state, std::vector<double> ms) {
   state.counters["p99_ms"] = ms.empty() ? 0 : ms[ms.size() * 99 / 100];
 }
 
+// The map around the players is generated before the measuring starts.
+const std::vector<std::pair<std::string, std::string>> kSettled = {{"max_block_generate_distance", "3"}};
+
 void join_players(MobWorld& w, int count) {
   for (int i = 0; i < count; ++i)
     if (PlayerPtr p = w.engine.players.join("player" + std::to_string(i)))
@@ -37,10 +40,10 @@ void join_players(MobWorld& w, int count) {
 }
 
 void BM_Wandering(benchmark::State& state) {
-  MobWorld w;
+  MobWorld w(kSettled);
   join_players(w, 10);
   w.add(kSheep, int(state.range(0)), 40, -40);
-  for (int i = 0; i < 30; ++i) w.engine.step(0.1);
+  for (int i = 0; i < 100; ++i) w.engine.step(0.1);
   std::vector<double> ms;
   for (auto _ : state) {
     auto t0 = Clock::now();
@@ -55,7 +58,7 @@ BENCHMARK(BM_Wandering)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond)->Ite
 // 50 chasers in 5 pens, each pen with a player behind a wall, half of the
 // chasers where the wall hides their player.
 void BM_ChasersAroundWalls(benchmark::State& state) {
-  MobWorld w;
+  MobWorld w(kSettled);
   constexpr const char* kZombie = "bench:zombie";
   w.mobs().register_mob(kZombie, MobDefinition{Json{{"type", "monster"},
                                                     {"attack_type", "dogfight"},
@@ -84,7 +87,7 @@ void BM_ChasersAroundWalls(benchmark::State& state) {
       }
     }
   }
-  for (int i = 0; i < 10; ++i) w.engine.step(0.1);
+  for (int i = 0; i < 100; ++i) w.engine.step(0.1);
   const PathStats before = w.mobs().path_stats;
   const uint64_t lines_before = w.mobs().line_tests;
   std::vector<double> ms;

@@ -11,7 +11,8 @@ inline constexpr const char* kSheep = "bench:sheep";
 inline constexpr const char* kCrate = "bench:crate";
 
 struct MobWorld {
-  MobWorld() : engine(options()) {
+  // `settings` are added to the world's own.
+  explicit MobWorld(std::vector<std::pair<std::string, std::string>> settings = {}) : engine(options(settings)) {
     engine.start(select_modules({"vkt_init", "vkt_worlds", "vkt_weather", "vkt_mobs"}), load_order_rules());
     ItemDef stone;
     stone.name = "bench:stone";
@@ -34,13 +35,14 @@ struct MobWorld {
     crate.on_activate = [](Entity& self, const std::string&, double) { self.set_acceleration({0, -10, 0}); };
     engine.entities.register_entity(crate);
   }
-  static EngineOptions options() {
+  static EngineOptions options(const std::vector<std::pair<std::string, std::string>>& settings) {
     EngineOptions o;
     o.log_to_stderr = false;
     o.random_seed = 1;
     // A block keeps 99 objects unless told otherwise; the unload round stores 100.
     o.overrides = {{"mg_name", "singlenode"}, {"server_unload_unused_data_timeout", "1000000"},
                    {"max_objects_per_block", "100"}};
+    for (const auto& kv : settings) o.overrides.push_back(kv);
     return o;
   }
   Mobs& mobs() { return *engine.modules.table<Mobs>("mobs"); }
