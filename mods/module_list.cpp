@@ -38,6 +38,7 @@
 #include "mods/vkt_end/vkt_end.h"
 #include "mods/vkt_init/vkt_init.h"
 #include "mods/vkt_loot/vkt_loot.h"
+#include "mods/vkt_mobitems/vkt_mobitems.h"
 #include "mods/vkt_mobs/vkt_mobs.h"
 #include "mods/vkt_monster_eggs/vkt_monster_eggs.h"
 #include "mods/vkt_nether/vkt_nether.h"
@@ -96,6 +97,7 @@ const std::vector<ModuleDef>& all_modules() {
       {"vkt_ocean", load_vkt_ocean},
       {"vkt_end", load_vkt_end},
       {"vkt_nether", load_vkt_nether},
+      {"vkt_mobitems", load_vkt_mobitems},
       {"vkt_monster_eggs", load_vkt_monster_eggs},
       {"vkt_loot", load_vkt_loot},
       {"vkt_structures", load_vkt_structures},
@@ -150,6 +152,7 @@ const std::vector<LoadOrderRule>& load_order_rules() {
     before("vkt_weather", {"vkt_mobs"});
     before("doc", {"doc_items", "vkt_core", "vkt_end", "vkt_nether", "vkt_ocean", "vkt_mobitems", "vkt_torches"});
     before("doc_items", {"vkt_core", "vkt_end", "vkt_nether", "vkt_ocean", "vkt_mobitems"});
+    before("vkt_init", {"vkt_mobitems"}); // its stack size default for the shulker shell and slimeball
     before("vkt_sounds", {"vkt_cocoas"});
     before("doc", {"vkt_farming", "vkt_cocoas"}); // the help aliases of the growth stages
     before("vkt_farming", {"vkt_autogroup"}); // farmland and the hay bale get group solid from its pass

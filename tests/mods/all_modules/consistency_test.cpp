@@ -19,14 +19,15 @@ namespace {
 // Items of game code outside this system, named by recipes and drops.
 const std::set<std::string> kOutsideNames = {
     "mesecons:redstone", "vkt_throwing:snowball", "vkt_throwing:egg", "vkt_throwing:ender_pearl",
-    "vkt_mobitems:string", "mobs_qd:iron_horse_armor", "mobs_qd:gold_horse_armor",
+    "mobs_qd:iron_horse_armor", "mobs_qd:gold_horse_armor",
+    // No item of this game is a mushroom: the rabbit stew recipes cannot be completed.
+    "group:mushroom",
 };
 // Items of modules and parts still to be built (chests and the furnace, the
-// extended trees and climbing plants, the creature items, the dye table, the
+// extended trees and climbing plants, the dye table, the
 // white wool of the bed and cotton recipes, the glass bottle of the firefly
 // bottle); each goes once its module exists.
 const std::set<std::string> kNotYetBuilt = {
-    "vkt_mobitems:blaze_rod", "vkt_mobitems:blaze_powder", "vkt_mobitems:magma_cream", "vkt_mobitems:gunpowder",
     "wool:white", "vessels:glass_bottle",
     "vkt_dye:black", "vkt_dye:blue", "vkt_dye:brown", "vkt_dye:cyan", "vkt_dye:dark_green",
     "vkt_dye:dark_grey", "vkt_dye:green", "vkt_dye:grey", "vkt_dye:lightblue", "vkt_dye:magenta",
