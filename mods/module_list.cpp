@@ -25,6 +25,7 @@
 #include "mods/inventory_plus/inventory_plus.h"
 #include "mods/lightning/lightning.h"
 #include "mods/map/map.h"
+#include "mods/mobs_qd/mobs_qd.h"
 #include "mods/sethome/sethome.h"
 #include "mods/player_api/player_api.h"
 #include "mods/screwdriver/screwdriver.h"
@@ -114,6 +115,7 @@ const std::vector<ModuleDef>& all_modules() {
       {"walkover", load_walkover},
       // After vkt_weather: mobs read the weather.
       {"vkt_mobs", load_vkt_mobs},
+      {"mobs_qd", load_mobs_qd},
       {"vkt_farming", load_vkt_farming},
       {"vkt_cocoas", load_vkt_cocoas},
       // Keep last: its one pass only sees the nodes registered before it.
@@ -148,6 +150,7 @@ const std::vector<LoadOrderRule>& load_order_rules() {
     before("lightning", {"vkt_weather"}); // thunder exists only with it
     before("vkt_weather", {"bright_night"}); // fills the weather's night light
     before("vkt_mobs", {"mobs_qd", "vkt_autogroup"});
+    before("mobs_qd", {"vkt_autogroup"}); // its monster-egg nodes get group opaque from the pass
     before("default", {"vkt_mobs"}); // the dirt alias names the fallback node
     before("vkt_weather", {"vkt_mobs"});
     before("doc", {"doc_items", "vkt_core", "vkt_end", "vkt_nether", "vkt_ocean", "vkt_mobitems", "vkt_torches"});

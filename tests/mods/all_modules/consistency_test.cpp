@@ -19,7 +19,6 @@ namespace {
 // Items of game code outside this system, named by recipes and drops.
 const std::set<std::string> kOutsideNames = {
     "mesecons:redstone", "vkt_throwing:snowball", "vkt_throwing:egg", "vkt_throwing:ender_pearl",
-    "mobs_qd:iron_horse_armor", "mobs_qd:gold_horse_armor",
     // No item of this game is a mushroom: the rabbit stew recipes cannot be completed.
     "group:mushroom",
 };

@@ -1,0 +1,71 @@
+// The owner-teleport hook: a tamed mob left too far behind lands on free
+// ground beside its owner, checked every few seconds.
+#include <cmath>
+#include <vector>
+
+#include "engine/content/registry.h"
+#include "engine/map/world.h"
+#include "engine/players/player.h"
+#include "engine/players/player_manager.h"
+#include "engine/server/api.h"
+#include "mods/mobs_qd/mobs_qd_table.h"
+#include "mods/vkt_mobs/mob.h"
+
+namespace vk {
+
+namespace {
+
+constexpr double kDefaultDistance = 12;
+constexpr double kDefaultInterval = 4;
+constexpr int kReach = 2; // candidate offsets run from -kReach to kReach on x and z
+constexpr const char* kTimer = "_teleport_timer";
+
+// The walkable flag of a loaded, known node; nullopt when it is neither.
+std::optional<bool> walkable_at(Api& api, const Vec3d& at) {
+  const Pos cell{int(std::floor(at.x + 0.5)), int(std::floor(at.y + 0.5)), int(std::floor(at.z + 0.5))};
+  const std::optional<Node> node = api.world().get_node_or_nothing(cell);
+  if (!node) return std::nullopt;
+  const ItemDef* def = api.items().find(node->name);
+  if (!def || !def->is_node()) return std::nullopt;
+  return def->walkable;
+}
+
+} // namespace
+
+MobCustomStep MobsQd::make_owner_teleport_function(std::optional<double> dist, std::optional<double> interval) {
+  const double distance = dist.value_or(kDefaultDistance);
+  const double check_interval = interval.value_or(kDefaultInterval);
+  return [this, distance, check_interval](Mob& mob, double dtime) {
+    const std::string owner = mob.text("owner");
+    if (owner.empty() || mob.text("order") == "sit") return true;
+    if (!mob.get(kTimer).is_number()) {
+      mob.set(kTimer, check_interval); // the first step only arms the timer
+      return true;
+    }
+    const double left = mob.number(kTimer) - dtime;
+    if (left > 0) {
+      mob.set(kTimer, left);
+      return true;
+    }
+    mob.set(kTimer, check_interval);
+    const PlayerPtr player = api_.players().get(owner);
+    if (!player) return true;
+    const Vec3d target = player->pos();
+    if ((target - mob.pos()).length() <= distance) return true;
+    std::vector<Vec3d> candidates;
+    for (int x = -kReach; x <= kReach; ++x)
+      for (int z = -kReach; z <= kReach; ++z) candidates.push_back({double(x), 0, double(z)});
+    while (!candidates.empty()) {
+      const auto drawn = candidates.begin() + random_.next(0, int32_t(candidates.size()) - 1);
+      const Vec3d cell = target + *drawn;
+      candidates.erase(drawn);
+      if (walkable_at(api_, cell) == false && walkable_at(api_, cell - Vec3d{0, 1, 0}) == true) {
+        mob.object.set_pos(cell);
+        return true;
+      }
+    }
+    return true;
+  };
+}
+
+} // namespace vk
