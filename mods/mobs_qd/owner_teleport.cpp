@@ -1,7 +1,9 @@
 // The owner-teleport hook: a tamed mob left too far behind lands on free
 // ground beside its owner, checked every few seconds.
+#include <algorithm>
+#include <array>
 #include <cmath>
-#include <vector>
+#include <string>
 
 #include "engine/content/registry.h"
 #include "engine/map/world.h"
@@ -36,29 +38,38 @@ MobCustomStep MobsQd::make_owner_teleport_function(std::optional<double> dist, s
   const double distance = dist.value_or(kDefaultDistance);
   const double check_interval = interval.value_or(kDefaultInterval);
   return [this, distance, check_interval](Mob& mob, double dtime) {
-    const std::string owner = mob.text("owner");
-    if (owner.empty() || mob.text("order") == "sit") return true;
-    if (!mob.get(kTimer).is_number()) {
-      mob.set(kTimer, check_interval); // the first step only arms the timer
+    // Runs on every step of every such mob: the fields are read in place.
+    static const std::string owner_key = "owner", order_key = "order", timer_key = kTimer;
+    const Json& owner = mob.get(owner_key);
+    if (mob.gone() || !owner.is_string() || owner.get_ref<const std::string&>().empty()) return true;
+    const Json& order = mob.get(order_key);
+    if (order.is_string() && order.get_ref<const std::string&>() == "sit") return true;
+    Json& own = mob.object.own();
+    auto timer = own.find(timer_key);
+    if (timer == own.end() || !timer->is_number()) {
+      own[timer_key] = check_interval; // the first step only arms the timer
       return true;
     }
-    const double left = mob.number(kTimer) - dtime;
+    const double left = timer->get<double>() - dtime;
     if (left > 0) {
-      mob.set(kTimer, left);
+      *timer = left;
       return true;
     }
-    mob.set(kTimer, check_interval);
-    const PlayerPtr player = api_.players().get(owner);
+    *timer = check_interval;
+    const PlayerPtr player = api_.players().get(owner.get_ref<const std::string&>());
     if (!player) return true;
     const Vec3d target = player->pos();
     if ((target - mob.pos()).length() <= distance) return true;
-    std::vector<Vec3d> candidates;
+    // Offsets still to try; each draw takes one out, keeping the others in order.
+    std::array<Vec3d, (2 * kReach + 1) * (2 * kReach + 1)> candidates;
+    size_t remaining = 0;
     for (int x = -kReach; x <= kReach; ++x)
-      for (int z = -kReach; z <= kReach; ++z) candidates.push_back({double(x), 0, double(z)});
-    while (!candidates.empty()) {
-      const auto drawn = candidates.begin() + random_.next(0, int32_t(candidates.size()) - 1);
-      const Vec3d cell = target + *drawn;
-      candidates.erase(drawn);
+      for (int z = -kReach; z <= kReach; ++z) candidates[remaining++] = {double(x), 0, double(z)};
+    while (remaining > 0) {
+      const size_t drawn = size_t(random_.next(0, int32_t(remaining) - 1));
+      const Vec3d cell = target + candidates[drawn];
+      std::copy(candidates.begin() + drawn + 1, candidates.begin() + remaining, candidates.begin() + drawn);
+      --remaining;
       if (walkable_at(api_, cell) == false && walkable_at(api_, cell - Vec3d{0, 1, 0}) == true) {
         mob.object.set_pos(cell);
         return true;
