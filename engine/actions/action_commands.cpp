@@ -1,5 +1,7 @@
 #include "engine/actions/action_commands.h"
 
+#include <cmath>
+
 #include "engine/server/engine.h"
 
 namespace vk {
@@ -85,11 +87,16 @@ void register_action_commands(Engine& e) {
     Player& p = connected_player(e, a);
     return done(e.actions.punch(p, a.pos(1, "X,Y,Z")));
   });
-  c.add("punchobj", "NAME ID", [&e](const CommandArgs& a) {
+  c.add("punchobj", "NAME ID [SECONDS]", [&e](const CommandArgs& a) {
     Player& p = connected_player(e, a);
     int64_t id = a.integer(1, "ID");
     if (id < 1) throw CommandError("ID must be 1 or more");
-    return done(e.actions.punch_object(p, uint64_t(id)));
+    std::optional<double> since;
+    if (a.has(2)) {
+      since = a.number(2, "SECONDS");
+      if (!std::isfinite(*since) || *since < 0) throw CommandError("SECONDS must be a finite number, 0 or more");
+    }
+    return done(e.actions.punch_object(p, uint64_t(id), since));
   });
   c.add("rightclickobj", "NAME ID", [&e](const CommandArgs& a) {
     Player& p = connected_player(e, a);

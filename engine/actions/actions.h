@@ -136,7 +136,9 @@ public:
   // Takes `count` crafts from the player's craft grid; answers how many were made.
   int craft(Player& player, int count, std::string* error = nullptr);
   MoveAnswer move(Player& player, const MoveRequest& request);
-  std::string punch_object(Player& player, uint64_t id);
+  // A punch with the time since the player's last one (nothing: the tool's
+  // full interval, a punch at full strength).
+  std::string punch_object(Player& player, uint64_t id, std::optional<double> time_from_last_punch = std::nullopt);
   std::string right_click_object(Player& player, uint64_t id);
 
   // ---- operations game code calls

@@ -74,7 +74,7 @@ ItemStack Actions::item_drop(ItemStack stack, ObjectRef* dropper, Vec3d pos) {
   return {};
 }
 
-std::string Actions::punch_object(Player& player, uint64_t id) {
+std::string Actions::punch_object(Player& player, uint64_t id, std::optional<double> time_from_last_punch) {
   ObjectPtr target = s_.objects.get(id);
   if (!target || target->removed()) return "no object " + std::to_string(id);
   if (target.get() == &player) return "a player cannot punch itself";
@@ -83,8 +83,7 @@ std::string Actions::punch_object(Player& player, uint64_t id) {
   const ToolCapabilities caps = capabilities_of(s_.items, player.wielded_item().name());
   Vec3d dir = target->pos() - player.pos();
   double len = dir.length();
-  // A punch at full strength: the console has no punch rhythm.
-  s_.objects.punch(*target, &player, caps.full_punch_interval, &caps,
+  s_.objects.punch(*target, &player, time_from_last_punch.value_or(caps.full_punch_interval), &caps,
                    len > 0 ? std::optional<Vec3d>(dir * (1.0 / len)) : std::nullopt);
   return "";
 }

@@ -49,6 +49,26 @@ void NodeRules::add_periodic(PeriodicRule rule) {
   resolved_content_count_ = 0;
 }
 
+ActiveObjectCounts NodeRules::object_counts(const Pos& node) const {
+  ActiveObjectCounts counts;
+  if (!object_counter_) return counts;
+  const Pos centre = node_to_block(node);
+  for (int z = -1; z <= 1; ++z)
+    for (int y = -1; y <= 1; ++y)
+      for (int x = -1; x <= 1; ++x) {
+        int n = object_counter_(centre + Pos{x, y, z});
+        counts.wider += n;
+        if (x == 0 && y == 0 && z == 0) counts.block = n;
+      }
+  return counts;
+}
+
+void NodeRules::act(const PeriodicRule& rule, const Pos& p) const {
+  // Counted afresh at every call: an earlier action may have added objects.
+  if (rule.counted_action) rule.counted_action(p, world_.get_node(p), object_counts(p));
+  else if (rule.action) rule.action(p, world_.get_node(p));
+}
+
 std::vector<const PeriodicRule*> NodeRules::periodic_rules() const {
   std::vector<const PeriodicRule*> out;
   for (const Periodic& p : periodic_) out.push_back(&p.rule);
@@ -196,7 +216,7 @@ void NodeRules::run_rules_on_block(const std::vector<bool>& due, MapBlock& block
       }
       Pos p = origin + local_pos(i);
       acted = true;
-      if (rule.rule.action) rule.rule.action(p, world_.get_node(p));
+      act(rule.rule, p);
     }
   }
 }

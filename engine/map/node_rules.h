@@ -17,6 +17,13 @@ namespace vk {
 class World;
 struct MapBlock;
 
+// The active objects (players aside) around a node: in its map block, and in
+// that block with its 26 neighbours.
+struct ActiveObjectCounts {
+  int block = 0;
+  int wider = 0;
+};
+
 struct PeriodicRule {
   std::string label;
   std::vector<std::string> nodenames; // names and "group:x"
@@ -25,6 +32,9 @@ struct PeriodicRule {
   int chance = 1;                     // 1 in chance per matching node and firing
   bool catch_up = true;
   std::function<void(const Pos&, const Node&)> action;
+  // The action of a rule that weighs crowding (mob spawning) instead: only
+  // rules that give it pay for counting the objects, at each call.
+  std::function<void(const Pos&, const Node&, const ActiveObjectCounts&)> counted_action;
 };
 
 struct LoadRule {
@@ -39,6 +49,12 @@ public:
   explicit NodeRules(World& world) : world_(world) {}
   void add_periodic(PeriodicRule rule);
   void add_load(LoadRule rule);
+  // Counts the active objects of one map block (set by the engine's wiring;
+  // without one every block counts as empty).
+  void set_object_counter(std::function<int(const Pos& blockpos)> fn) { object_counter_ = std::move(fn); }
+  ActiveObjectCounts object_counts(const Pos& node) const;
+  // Runs the rule's action on the node as it stands now.
+  void act(const PeriodicRule& rule, const Pos& p) const;
   // Advances the rule timers and runs the due rules over the active blocks.
   void run_periodic(double dtime);
   // Runs the due rules over every active block now, ignoring the timers.
@@ -75,6 +91,7 @@ private:
   double introduced_at(Load& l);
 
   World& world_;
+  std::function<int(const Pos& blockpos)> object_counter_;
   // A deque: an action that registers a rule must not move the rule that runs it.
   std::deque<Periodic> periodic_;
   std::vector<Load> load_;

@@ -43,7 +43,7 @@ void register_rule_commands(Engine& e) {
     const PeriodicRule* rule = rule_for_node(w, label, p);
     if (!rule)
       throw CommandError("the node at " + pos_to_string(p) + " is not one the rule \"" + label + "\" acts on");
-    rule->action(p, w.get_node(p));
+    w.node_rules().act(*rule, p);
     return Json{{"node", w.get_node(p).name}};
   });
 }

@@ -112,6 +112,14 @@ std::vector<ObjectPtr> ObjectTable::players_in_radius(const Vec3d& center, doubl
   return out;
 }
 
+int ObjectTable::entities_in_cell(const Pos& cell) const {
+  auto it = cells_.find(hash_pos(cell));
+  if (it == cells_.end()) return 0;
+  int n = 0;
+  for (const ObjectRef* obj : it->second) n += obj->is_player() ? 0 : 1;
+  return n;
+}
+
 std::vector<ObjectPtr> ObjectTable::all() const {
   std::vector<ObjectPtr> out;
   out.reserve(objects_.size());

@@ -33,6 +33,8 @@ public:
   // The players among them, looked for among the players alone.
   std::vector<ObjectPtr> players_in_radius(const Vec3d& center, double radius) const;
   std::vector<ObjectPtr> all() const;
+  // The objects other than players filed in one index cell (a cell is one map block).
+  int entities_in_cell(const Pos& cell) const;
   size_t size() const { return objects_.size(); }
   // Called with every removed object, after it is marked removed.
   void set_on_removed(std::function<void(const ObjectPtr&)> fn) { on_removed_ = std::move(fn); }

@@ -32,6 +32,9 @@ void Engine::wire_services() {
     for (const auto& p : players.connected()) out.push_back(p->pos());
     return out;
   });
+  // The index cells of the objects are the map blocks.
+  static_assert(ObjectTable::kCellSize == MAP_BLOCKSIZE);
+  world.node_rules().set_object_counter([this](const Pos& bp) { return entities.table().entities_in_cell(bp); });
   world.set_item_dropper([this](const Vec3d& pos, const ItemStack& stack) { add_item(entities, pos, stack); });
   world.set_falling_handler([this](const Pos& from, const Node& node, const NodeMeta& meta) {
     add_falling_node(entities, from, node, meta);

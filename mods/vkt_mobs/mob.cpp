@@ -36,6 +36,11 @@ void Mob::set(const std::string& key, Json value) {
   if (!object.removed()) object.own()[key] = std::move(value);
 }
 
+bool Mob::flies() const {
+  const Json& fly = get("fly");
+  return fly.is_boolean() ? fly.get<bool>() : !fly.is_null();
+}
+
 ObjectPtr Mob::ref(const std::string& key) const {
   auto it = object.refs.find(key);
   if (it == object.refs.end()) return nullptr;
@@ -55,6 +60,13 @@ std::optional<Mob> mob_of(ObjectRef* object, Mobs& mobs) {
   const MobType* type = mobs.type(e->type_name());
   if (!type) return std::nullopt;
   return Mob(*e, *type, mobs);
+}
+
+bool pfe_is_mob(ObjectRef* object) {
+  Entity* e = entity_of(object);
+  if (!e) return false;
+  const Json flag = e->field("_pfe_is_mob");
+  return flag.is_boolean() && flag.get<bool>();
 }
 
 } // namespace vk

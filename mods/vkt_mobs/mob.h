@@ -79,11 +79,16 @@ public:
   bool gone() const { return object.removed(); }
   Vec3d pos() const { return object.pos(); }
   bool is_child() const { return flag("child"); }
+  // `fly` given as true, or as any other value than false.
+  bool flies() const;
   // A non-empty name tag.
   bool named() const { return !text("nametag").empty(); }
 };
 
 // The mob behind an object, when it is one.
 std::optional<Mob> mob_of(ObjectRef* object, Mobs& mobs);
+// True for an entity whose record carries `_pfe_is_mob` true: every mob, and
+// whatever else wants arrows and weapons to treat it as one.
+bool pfe_is_mob(ObjectRef* object);
 
 } // namespace vk

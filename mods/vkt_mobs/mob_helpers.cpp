@@ -204,4 +204,27 @@ double safe_atan(std::optional<double> x) {
   return std::atan(*x);
 }
 
+namespace {
+
+double yaw_to(const Mob& mob, const Vec3d& from, const Vec3d& to, double quarter) {
+  const double dx = to.x - from.x, dz = to.z - from.z;
+  double yaw = safe_atan(dz / dx) + quarter - mob.number("rotate");
+  // Straight along z the quotient is infinite and its arctangent lies half a
+  // turn off from either side's limit; the half turn puts it right.
+  if (to.x > from.x || (dx == 0 && dz != 0)) yaw += std::numbers::pi;
+  return yaw;
+}
+
+} // namespace
+
+double yaw_toward(const Mob& mob, const Vec3d& from, const Vec3d& to) {
+  return yaw_to(mob, from, to, std::numbers::pi / 2);
+}
+
+double yaw_away(const Mob& mob, const Vec3d& from, const Vec3d& to) {
+  return yaw_to(mob, from, to, 3 * std::numbers::pi / 2);
+}
+
+double random_turn(Api& api) { return api.random().range(0, 1) == 0 ? -0.5 : 0.5; }
+
 } // namespace vk

@@ -50,5 +50,11 @@ const ItemDef& node_ok(const Mobs& mobs, const Vec3d& pos, const std::string& fa
 bool within_limits(const Vec3d& pos, double radius);
 // 0 for a missing or non-finite input.
 double safe_atan(std::optional<double> x);
+// The yaw that makes the mob at `from` face `to` (toward), or turn its back
+// on it (away); the mob's `rotate` is taken off.
+double yaw_toward(const Mob& mob, const Vec3d& from, const Vec3d& to);
+double yaw_away(const Mob& mob, const Vec3d& from, const Vec3d& to);
+// A turn of -0.5 or +0.5 radians, each with chance one half.
+double random_turn(Api& api);
 
 } // namespace vk

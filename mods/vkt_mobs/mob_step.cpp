@@ -74,8 +74,7 @@ bool deal_light_damage(Mob& mob, const Vec3d& pos, double amount) {
 }
 
 void falling(Mob& mob, const Vec3d& p) {
-  const Json& fly = mob.get("fly");
-  if (fly.is_boolean() ? fly.get<bool>() : !fly.is_null()) return;
+  if (mob.flies()) return;
   const double v = mob.object.velocity().y;
   const double fall_speed = mob.number("fall_speed", -10);
   if (v > 0) mob.object.set_acceleration({0, -10, 0});

@@ -9,6 +9,7 @@
 #include "engine/objects/object_manager.h"
 #include "engine/players/player_manager.h"
 #include "engine/server/api.h"
+#include "mods/vkt_mobs/mob_blast.h"
 #include "mods/vkt_mobs/mob_death.h"
 #include "mods/vkt_mobs/mob_helpers.h"
 #include "mods/vkt_mobs/mob_lifecycle.h"
@@ -73,7 +74,9 @@ MobSettings read_mob_settings(Api& api) {
 }
 
 Mobs::Mobs(Api& api, MobSettings settings, std::string fallback_node)
-    : api(api), settings(settings), fallback_node(std::move(fallback_node)) {}
+    : api(api), settings(settings), fallback_node(std::move(fallback_node)) {
+  spawn_abm_check = [](const Pos&, const Node&, const std::string&) { return false; };
+}
 
 void Mobs::register_mob(const std::string& name, MobDefinition definition) {
   auto type = std::make_shared<MobType>();
@@ -144,5 +147,13 @@ bool Mobs::is_creative(const std::string& player) const {
 void Mobs::yaw(Mob& mob, double yaw, int steps) const { set_yaw(mob, yaw, steps); }
 
 void Mobs::set_animation(Mob& mob, const std::string& name) const { vk::set_animation(mob, name); }
+
+void Mobs::register_arrow(const std::string& name, ArrowDefinition def) { vk::register_arrow(*this, name, std::move(def)); }
+
+void Mobs::explosion(const Vec3d& pos, double radius) { boom(Json{{"explode", "tnt_explode"}}, pos, radius); }
+
+void Mobs::boom(const Json& sounds, const Vec3d& pos, double radius) { safe_boom(sounds, pos, radius); }
+
+void Mobs::safe_boom(const Json& sounds, const Vec3d& pos, double radius) { vk::safe_boom(api, sounds, pos, radius); }
 
 } // namespace vk

@@ -9,7 +9,10 @@
 #include <set>
 #include <string>
 
+#include "engine/content/node.h"
 #include "mods/vkt_mobs/mob.h"
+#include "mods/vkt_mobs/mob_arrow.h"
+#include "mods/vkt_mobs/mob_spawning.h"
 
 namespace vk {
 
@@ -79,12 +82,38 @@ public:
   const VktWorlds* worlds = nullptr;
 
   void register_mob(const std::string& name, MobDefinition definition);
+
+  // ---- spawning
+  // The veto of every spawn attempt (node position, node, mob type name):
+  // true refuses. Read at each attempt, so a creature module may replace it
+  // after the rules exist; the engine's own refuses nothing.
+  std::function<bool(const Pos& pos, const Node& node, const std::string& name)> spawn_abm_check;
+  // Registers the spawn rule of one mob type, or none (spawning off, or the
+  // mob's own setting "chance,count" gives chance 0).
+  void spawn_specific(const std::string& name, std::vector<std::string> nodes, std::vector<std::string> neighbours,
+                      int min_light, int max_light, double interval, double chance, int count, int min_height,
+                      int max_height, std::optional<bool> day_toggle = std::nullopt, SpawnHook on_spawn = {});
+  // The older short form: neighbours "air", interval 30, no lower height limit.
+  void register_spawn(const std::string& name, std::vector<std::string> nodes, int max_light, int min_light,
+                      double chance, int count, int max_height, std::optional<bool> day_toggle = std::nullopt);
+  void spawn(const SpawnDefinition& def);
+  // The radius within which count_mobs counts.
+  double aoc_range() const;
+
   const MobType* type(const std::string& name) const;
   // The setting creative_mode at load, or the player's privilege "creative".
   bool is_creative(const std::string& player) const;
   // Turns the mob (see set_yaw).
   void yaw(Mob& mob, double yaw, int steps) const;
   void set_animation(Mob& mob, const std::string& name) const;
+
+  // Mob arrows; nothing for an empty name.
+  void register_arrow(const std::string& name, ArrowDefinition def);
+  // Explosions change no nodes, whatever `mobs_griefing` says. `sounds` is
+  // the sound table of the exploding record (null when it has none).
+  void explosion(const Vec3d& pos, double radius);
+  void boom(const Json& sounds, const Vec3d& pos, double radius);
+  void safe_boom(const Json& sounds, const Vec3d& pos, double radius);
 
 private:
   std::map<std::string, std::shared_ptr<const MobType>> types_;

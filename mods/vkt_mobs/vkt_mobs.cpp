@@ -10,6 +10,7 @@
 #include "engine/players/player.h"
 #include "engine/players/player_manager.h"
 #include "engine/server/api.h"
+#include "mods/vkt_mobs/mob_behaviour.h"
 #include "mods/vkt_mobs/mobs_table.h"
 #include "mods/vkt_weather/vkt_weather_table.h"
 #include "mods/vkt_worlds/vkt_worlds_table.h"
@@ -34,6 +35,7 @@ void load_vkt_mobs(Api& api) {
   Mobs& mobs = api.modules().set_table("mobs", std::make_shared<Mobs>(api, read_mob_settings(api), fallback_node(api)));
   mobs.weather = api.modules().table<VktWeather>("vkt_weather");
   mobs.worlds = api.modules().table<VktWorlds>("vkt_worlds");
+  install_behaviour(mobs);
   if (mobs.settings.only_peaceful)
     api.players().register_on_joinplayer([&api](Player& player) {
       api.chat().send_player(player.player_name(), S("Peaceful mode active! No monsters will spawn."));

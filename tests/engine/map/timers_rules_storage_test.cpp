@@ -1,6 +1,7 @@
 #include "map_fixture.h"
 
 #include "engine/map/memory_block_store.h"
+#include "engine/objects/object_manager.h"
 
 using namespace vk;
 using namespace vk::test;
@@ -146,6 +147,30 @@ TEST_F(TimedTest, PeriodicRulesHonourIntervalNeighboursAndActiveBlocks) {
   EXPECT_EQ(hits[Pos(3, 0, 0)], 5);
   EXPECT_EQ(wet_hits.size(), 1u);
   EXPECT_EQ(wet_hits[Pos(3, 0, 0)], 3); // the rule clock runs on: it fired at 4, 6 and 8 s
+}
+
+TEST_F(TimedTest, CountedRulesSeeTheObjectsOfTheBlockAndItsNeighboursAsTheyStandAtEachCall) {
+  EntityDef thing;
+  thing.name = "t:thing";
+  ObjectManager& objects = engine().entities;
+  objects.register_entity(thing);
+  for (Vec3d p : {Vec3d{1, 1, 1}, Vec3d{14, 3, 2}, Vec3d{17, 1, 1}, Vec3d{8, -3, 8}, Vec3d{40, 1, 1}})
+    ASSERT_TRUE(objects.add_entity(p, "t:thing"));
+  fill({0, 0, 0}, {1, 0, 0}, "t:dirt");
+  std::vector<ActiveObjectCounts> seen;
+  PeriodicRule rule{.label = "crowd", .nodenames = {"t:dirt"}, .interval = 1.0};
+  rule.counted_action = [&](const Pos&, const Node&, const ActiveObjectCounts& c) {
+    seen.push_back(c);
+    objects.add_entity({2, 2, 2}, "t:thing"); // the next call counts it
+  };
+  world.register_abm(std::move(rule));
+  near_origin();
+  server.step(1.05);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].block, 2);
+  EXPECT_EQ(seen[0].wider, 4) << "the block at x 40 is two blocks away";
+  EXPECT_EQ(seen[1].block, 3);
+  EXPECT_EQ(seen[1].wider, 5);
 }
 
 TEST_F(TimedTest, PeriodicRulesReadTheNodeAgainAndRunInRegistrationOrder) {
