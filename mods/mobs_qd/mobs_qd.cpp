@@ -15,6 +15,7 @@ void load_mobs_qd(Api& api) {
   configure_mobs_qd(api, qd);
   load_mobs_qd_items(api, qd);
   load_mobs_qd_heads(api, qd);
+  replace_spawn_check(api);
 }
 
 } // namespace vk
