@@ -26,6 +26,7 @@
 #include "mods/inventory_plus/inventory_plus.h"
 #include "mods/lightning/lightning.h"
 #include "mods/map/map.h"
+#include "mods/mobs_qd/mobs_qd.h"
 #include "mods/sethome/sethome.h"
 #include "mods/player_api/player_api.h"
 #include "mods/screwdriver/screwdriver.h"
@@ -41,6 +42,7 @@
 #include "mods/vkt_end/vkt_end.h"
 #include "mods/vkt_init/vkt_init.h"
 #include "mods/vkt_loot/vkt_loot.h"
+#include "mods/vkt_mobitems/vkt_mobitems.h"
 #include "mods/vkt_mobs/vkt_mobs.h"
 #include "mods/vkt_monster_eggs/vkt_monster_eggs.h"
 #include "mods/vkt_nether/vkt_nether.h"
@@ -107,6 +109,7 @@ const std::vector<ModuleDef>& all_modules() {
       {"vkt_end", load_vkt_end},
       {"vkt_nether", load_vkt_nether},
       {"vkt_stairs", load_vkt_stairs},
+      {"vkt_mobitems", load_vkt_mobitems},
       {"vkt_monster_eggs", load_vkt_monster_eggs},
       {"vkt_loot", load_vkt_loot},
       {"vkt_structures", load_vkt_structures},
@@ -123,6 +126,7 @@ const std::vector<ModuleDef>& all_modules() {
       {"walkover", load_walkover},
       // After vkt_weather: mobs read the weather.
       {"vkt_mobs", load_vkt_mobs},
+      {"mobs_qd", load_mobs_qd},
       {"vkt_farming", load_vkt_farming},
       {"vkt_cocoas", load_vkt_cocoas},
       {"vkt_dye", load_vkt_dye},
@@ -162,10 +166,12 @@ const std::vector<LoadOrderRule>& load_order_rules() {
     before("lightning", {"vkt_weather"}); // thunder exists only with it
     before("vkt_weather", {"bright_night"}); // fills the weather's night light
     before("vkt_mobs", {"mobs_qd", "vkt_autogroup"});
+    before("mobs_qd", {"vkt_autogroup"}); // its monster-egg nodes get group opaque from the pass
     before("default", {"vkt_mobs"}); // the dirt alias names the fallback node
     before("vkt_weather", {"vkt_mobs"});
     before("doc", {"doc_items", "vkt_core", "vkt_end", "vkt_nether", "vkt_ocean", "vkt_mobitems", "vkt_torches"});
     before("doc_items", {"vkt_core", "vkt_end", "vkt_nether", "vkt_ocean", "vkt_mobitems"});
+    before("vkt_init", {"vkt_mobitems"}); // its stack size default for the shulker shell and slimeball
     before("vkt_sounds", {"vkt_cocoas"});
     before("doc", {"vkt_farming", "vkt_cocoas"}); // the help aliases of the growth stages
     before("vkt_farming", {"vkt_autogroup"}); // farmland and the hay bale get group solid from its pass

@@ -41,6 +41,8 @@ void register_item_commands(Engine& e) {
     if (!def) throw CommandError("unknown item \"" + name + "\"");
     Json out{{"name", def->name},         {"type", type_name(def->type)}, {"description", def->description},
              {"groups", Json(def->groups)}, {"stack_max", def->stack_max}};
+    // The data fields modules keep on the definition: help texts, saturation, hardness...
+    if (!def->custom.empty()) out["fields"] = def->custom;
     if (const auto& anim = def->tile_animation)
       out["animation"] = {{"type", "vertical_frames"}, {"frame_width", anim->frame_width},
                           {"frame_height", anim->frame_height}, {"length", anim->length}};

@@ -11,6 +11,7 @@
 #include "engine/modules/modules.h"
 #include "engine/server/api.h"
 #include "mods/doc/doc.h"
+#include "mods/mobs_qd/mobs_qd_table.h"
 #include "mods/vkt_farming/vkt_farming_table.h"
 #include "mods/vkt_sounds/vkt_sounds_table.h"
 
@@ -66,8 +67,13 @@ std::string VktFarming::stem_color(const RgbColor& start, const RgbColor& end, i
   return text;
 }
 
-void VktFarming::golem_checks(const Pos&) {
-  // The creature module that builds golems is not part of this game yet.
+void VktFarming::golem_checks(const Pos& pos) {
+  if (MobsQd* qd = find_mobs_qd(api_)) {
+    qd->tools.check_iron_golem_summon(pos);
+    qd->tools.check_snow_golem_summon(pos);
+    return;
+  }
+  // Without the creature module no golem can be built.
   if (golem_warning_given_) return;
   golem_warning_given_ = true;
   api_.log().warning("[vkt_farming] The golem checks of mobs_qd are not available; pumpkins summon no golem.");

@@ -24,7 +24,7 @@ protected:
   explicit Infested(bool with_silverfish = false) {
     std::vector<ModuleDef> list = all_modules();
     if (with_silverfish)
-      list.insert(list.end() - 1, ModuleDef{"mobs_qd", [](Api& api) {
+      list.insert(list.end() - 1, ModuleDef{"silverfish_stand_in", [](Api& api) {
                                               EntityDef silverfish;
                                               silverfish.name = "mobs_qd:silverfish";
                                               api.objects().register_entity(silverfish);

@@ -1,0 +1,134 @@
+// The owner-teleport hook on a test dog, called directly with the step's
+// seconds and through the server's steps.
+#include <cmath>
+
+#include "engine/players/player_manager.h"
+#include "qd_fixture.h"
+
+namespace vk::test {
+namespace {
+
+constexpr const char* kDog = "test:dog";
+
+class OwnerTeleport : public QdTest {
+protected:
+  OwnerTeleport() {
+    hook = qd().make_owner_teleport_function();
+    MobHooks hooks;
+    hooks.do_custom = hook;
+    register_mob(kDog, {{"walk_chance", 0}, {"jump", false}, {"fall_damage", false}}, hooks);
+    owner = ts.api().players().join("ann");
+  }
+  // A tamed dog of ann's at `pos`.
+  uint64_t add_dog(Vec3d pos) {
+    uint64_t id = add(kDog, pos);
+    Mob m = mob(id);
+    m.set("owner", "ann");
+    m.set("tamed", true);
+    return id;
+  }
+  // Runs the hook once on the dog.
+  void run(uint64_t id, double dtime) {
+    Mob m = mob(id);
+    hook(m, dtime);
+  }
+  Vec3d at(uint64_t id) { return mob(id).pos(); }
+
+  MobCustomStep hook;
+  PlayerPtr owner;
+};
+
+TEST_F(OwnerTeleport, JumpsBesideAnOwnerFartherThanTwelveNodes) {
+  ground();
+  owner->set_pos({0.5, 0.5, 0.5});
+  const uint64_t far = add_dog({13, 0.5, 0.5});    // 12.5 away
+  const uint64_t near = add_dog({12.5, 0.5, 0.5}); // exactly 12
+  for (uint64_t id : {far, near}) run(id, 0.1);     // the first step only arms the timer
+  EXPECT_EQ(at(far), (Vec3d{13, 0.5, 0.5}));
+  EXPECT_EQ(own(far)["_teleport_timer"], 4);
+  for (uint64_t id : {far, near}) run(id, 3.9);
+  EXPECT_EQ(at(far), (Vec3d{13, 0.5, 0.5})) << "the timer has not run out";
+  for (uint64_t id : {far, near}) run(id, 0.2);
+  const Vec3d landed = at(far);
+  EXPECT_LE(std::abs(landed.x - 0.5), 2);
+  EXPECT_LE(std::abs(landed.z - 0.5), 2);
+  EXPECT_EQ(landed.y, 0.5);
+  EXPECT_EQ(landed.x - 0.5, std::round(landed.x - 0.5)) << "the owner's position plus a whole offset";
+  EXPECT_EQ(at(near), (Vec3d{12.5, 0.5, 0.5}));
+  EXPECT_EQ(own(far)["_teleport_timer"], 4) << "set back to the interval";
+}
+
+TEST_F(OwnerTeleport, NeverWhileSittingOrUnowned) {
+  ground();
+  owner->set_pos({0.5, 0.5, 0.5});
+  const uint64_t sitting = add_dog({20, 0.5, 0.5});
+  mob(sitting).set("order", "sit");
+  const uint64_t stray = add_dog({-20, 0.5, 0.5});
+  mob(stray).set("owner", "");
+  for (int i = 0; i < 20; ++i)
+    for (uint64_t id : {sitting, stray}) run(id, 1);
+  EXPECT_EQ(at(sitting), (Vec3d{20, 0.5, 0.5}));
+  EXPECT_EQ(at(stray), (Vec3d{-20, 0.5, 0.5}));
+  EXPECT_FALSE(own(sitting).contains("_teleport_timer"));
+}
+
+TEST_F(OwnerTeleport, OnALoneBlockTheDogLandsOnTheOwnersSpot) {
+  ts.api().world().set_node({0, 5, 0}, Node{"test:stone"});
+  owner->set_pos({0.2, 5.5, -0.3});
+  const uint64_t dog = add_dog({14, 5.5, 0});
+  run(dog, 0.1);
+  run(dog, 4);
+  EXPECT_EQ(at(dog), (Vec3d{0.2, 5.5, -0.3}));
+}
+
+TEST_F(OwnerTeleport, AnOwnerSwimmingInDeepWaterIsTriedAgainAnIntervalLater) {
+  fill({-4, -3, -4}, {4, 3, 4}, "test:water");
+  owner->set_pos({0, 1, 0});
+  const uint64_t dog = add_dog({15, 1, 0});
+  run(dog, 0.1);
+  run(dog, 4);
+  EXPECT_EQ(at(dog), (Vec3d{15, 1, 0}));
+  EXPECT_EQ(own(dog)["_teleport_timer"], 4);
+  // The owner reaches a shore: the next check finds ground.
+  fill({-4, 0, -4}, {4, 0, 4}, "test:stone");
+  fill({-4, 1, -4}, {4, 3, 4}, "air");
+  run(dog, 3.5);
+  EXPECT_EQ(at(dog), (Vec3d{15, 1, 0}));
+  run(dog, 0.5);
+  EXPECT_LE(at(dog).distance({0, 1, 0}), std::sqrt(8.0));
+}
+
+TEST_F(OwnerTeleport, AnOwnerWhoLeftEndsTheCheckAndTheTimerRestarts) {
+  ground();
+  owner->set_pos({0.5, 0.5, 0.5});
+  const uint64_t dog = add_dog({15, 0.5, 0.5});
+  run(dog, 0.1);
+  ASSERT_TRUE(ts.cmd("leave ann")["ok"].get<bool>());
+  run(dog, 5);
+  EXPECT_EQ(at(dog), (Vec3d{15, 0.5, 0.5}));
+  EXPECT_EQ(own(dog)["_teleport_timer"], 4);
+}
+
+// Through the server: the hook runs in the dog's steps, and its timer is
+// saved and restored with the dog.
+TEST_F(OwnerTeleport, TheTimerTravelsWithTheSavedDog) {
+  ground();
+  owner->set_pos({0.5, 0.5, 0.5});
+  const uint64_t dog = add_dog({13.5, 0.5, 8.5});
+  ts.step(0.1);
+  EXPECT_GT(at(dog).distance(owner->pos()), 12) << "not on the first step";
+  ts.step(2.0);
+  const double left = own(dog)["_teleport_timer"].get<double>();
+  EXPECT_NEAR(left, 2.0, 0.05);
+  ASSERT_EQ(ts.cmd("unload 13,1,8")["ok"], true);
+  ts.cmd("emerge 13,0,8 13,0,8");
+  Json objects = ts.cmd("objects 13.5,0.5,8.5 2")["objects"];
+  ASSERT_EQ(objects.size(), 1u);
+  const uint64_t again = objects[0]["id"].get<uint64_t>();
+  EXPECT_NEAR(own(again)["_teleport_timer"].get<double>(), left, 0.15);
+  ts.step(2.5);
+  EXPECT_LE(at(again).distance(owner->pos()), std::sqrt(8.0) + 0.5) << "the countdown went on";
+}
+
+} // namespace
+} // namespace vk::test
