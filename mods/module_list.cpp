@@ -3,6 +3,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "mods/boats/boats.h"
 #include "mods/bones/bones.h"
 #include "mods/bright_night/bright_night.h"
 #include "mods/butterflies/butterflies.h"
@@ -110,6 +111,7 @@ const std::vector<ModuleDef>& all_modules() {
       {"bright_night", load_bright_night},
       {"map", load_map},
       {"walkover", load_walkover},
+      {"boats", load_boats},
       // After vkt_weather: mobs read the weather.
       {"vkt_mobs", load_vkt_mobs},
       {"vkt_farming", load_vkt_farming},
