@@ -5,6 +5,7 @@
 
 #include "mods/boats/boats.h"
 #include "mods/bones/bones.h"
+#include "mods/carts/carts.h"
 #include "mods/bright_night/bright_night.h"
 #include "mods/butterflies/butterflies.h"
 #include "mods/beds/beds.h"
@@ -112,6 +113,7 @@ const std::vector<ModuleDef>& all_modules() {
       {"map", load_map},
       {"walkover", load_walkover},
       {"boats", load_boats},
+      {"carts", load_carts},
       // After vkt_weather: mobs read the weather.
       {"vkt_mobs", load_vkt_mobs},
       {"vkt_farming", load_vkt_farming},

@@ -122,4 +122,9 @@ const ItemDef& ItemRegistry::node_def(content_t id) const {
   return *by_content_[id];
 }
 
+int ItemRegistry::raillike_group(const std::string& name) {
+  const int next = int(raillike_groups_.size()) + 1;
+  return raillike_groups_.try_emplace(name, next).first->second;
+}
+
 } // namespace vk

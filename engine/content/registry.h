@@ -86,6 +86,11 @@ public:
   // not items: find() and registered() do not answer them.
   content_t content_id_for_stored(const std::string& node_name);
 
+  // The number of a rail-like connection name ("gunpowder", "rail"), the
+  // same for every caller; rail-like nodes carry it as the group
+  // `connect_to_raillike` and join only neighbours with the same number.
+  int raillike_group(const std::string& name);
+
 private:
   std::unordered_map<std::string, std::unique_ptr<ItemDef>> items_;
   std::vector<const ItemDef*> order_;
@@ -97,6 +102,7 @@ private:
   uint64_t naming_revision_ = 0;
   uint64_t revision_ = 0;
   std::vector<std::unique_ptr<ItemDef>> placeholders_;
+  std::map<std::string, int> raillike_groups_;
 };
 
 } // namespace vk
