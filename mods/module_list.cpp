@@ -7,6 +7,7 @@
 #include "mods/bones/bones.h"
 #include "mods/carts/carts.h"
 #include "mods/bright_night/bright_night.h"
+#include "mods/bucket/bucket.h"
 #include "mods/butterflies/butterflies.h"
 #include "mods/beds/beds.h"
 #include "mods/crafting/crafting.h"
@@ -114,6 +115,7 @@ const std::vector<ModuleDef>& all_modules() {
       {"walkover", load_walkover},
       {"boats", load_boats},
       {"carts", load_carts},
+      {"bucket", load_bucket},
       // After vkt_weather: mobs read the weather.
       {"vkt_mobs", load_vkt_mobs},
       {"vkt_farming", load_vkt_farming},
