@@ -54,6 +54,7 @@
 #include "mods/vkt_util/vkt_util.h"
 #include "mods/vkt_weather/vkt_weather.h"
 #include "mods/vkt_worlds/vkt_worlds.h"
+#include "mods/vessels/vessels.h"
 #include "mods/walkover/walkover.h"
 #include "mods/walls/walls.h"
 #include "mods/xpanes/xpanes.h"
@@ -116,6 +117,7 @@ const std::vector<ModuleDef>& all_modules() {
       {"boats", load_boats},
       {"carts", load_carts},
       {"bucket", load_bucket},
+      {"vessels", load_vessels},
       // After vkt_weather: mobs read the weather.
       {"vkt_mobs", load_vkt_mobs},
       {"vkt_farming", load_vkt_farming},

@@ -125,4 +125,17 @@ void give_picked_up(Api& api, Player& picker, const std::string& item, const Vec
   if (!left.empty()) api.world().drop_item(where, left);
 }
 
+std::string storage_shelf_form(const std::string& list, const InventoryList* contents, const std::string& slot_image,
+                               const std::string& hotbar_bg) {
+  constexpr int kSlots = 16, kWidth = 8;
+  std::string f = "size[8,7;]list[context;" + list +
+                  ";0,0.3;8,2;]list[current_player;main;0,2.85;8,1;]list[current_player;main;0,4.08;8,3;8]"
+                  "listring[context;" + list + "]listring[current_player;main]" + hotbar_bg;
+  for (int i = 0; i < kSlots; ++i) {
+    if (contents && !contents->get(i).empty()) continue;
+    f += "image[" + std::to_string(i % kWidth) + "," + format_real(0.3 + i / kWidth) + ";1,1;" + slot_image + "]";
+  }
+  return f;
+}
+
 } // namespace vk

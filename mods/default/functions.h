@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/content/inventory.h"
 #include "engine/content/item_stack.h"
 #include "engine/content/pointed_thing.h"
 #include "engine/core/vec.h"
@@ -45,5 +46,12 @@ std::optional<ItemStack> pointed_node_rightclick(Api& api, const ItemStack& stac
 // with creative rights gets it only while the list holds none yet. What does
 // not fit is dropped at `where`.
 void give_picked_up(Api& api, Player& picker, const std::string& item, const Vec3d& where);
+
+// The form of an 8 by 2 storage shelf (the bookshelf, the vessels shelf):
+// the node's list `list` over the player's main list, a list ring between
+// the two, the hotbar background text, and `slot_image` over every empty
+// slot of `contents` (over all 16 when there are no contents yet).
+std::string storage_shelf_form(const std::string& list, const InventoryList* contents, const std::string& slot_image,
+                               const std::string& hotbar_bg);
 
 } // namespace vk

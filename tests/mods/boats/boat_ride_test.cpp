@@ -81,7 +81,8 @@ TEST_F(BoatWorld, APunchPicksTheBoatUpAtOnceAndNothingComesBack) {
   EXPECT_EQ(player("alice").attachment().parent, 0u);
   s->cmd("unload 0,0,0");
   s->cmd("emerge -16,-16,-16 15,15,15");
-  for (const Json& o : s->cmd("objects")["objects"]) EXPECT_NE(o["name"], "boats:boat");
+  const Json objects = s->cmd("objects")["objects"];
+  for (const Json& o : objects) EXPECT_NE(o["name"], "boats:boat");
 }
 
 TEST_F(BoatWorld, CreativePlayersGetNoSecondBoatAndFullListsDropIt) {

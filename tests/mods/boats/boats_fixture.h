@@ -54,7 +54,7 @@ struct BoatWorld : ::testing::Test {
   std::vector<std::string> chat_to(const std::string& name) {
     std::vector<std::string> lines;
     for (const Json& e : s->events)
-      if (e["event"] == "chat" && e.value("player", "") == name) lines.push_back(e["message"]);
+      if (e["event"] == "chat" && e.value("player", std::string()) == name) lines.push_back(e["message"]);
     return lines;
   }
   int main_count(const std::string& name, const std::string& item) {

@@ -99,7 +99,8 @@ TEST_F(CartWorld, ASneakPunchPicksTheCartUpEjectingItsDriver) {
   s->cmd("privs bob +creative");
   punch("bob", cart());
   EXPECT_EQ(main_count("bob", "carts:cart"), 1) << "a creative player gets no second cart";
-  for (const Json& o : s->cmd("objects")["objects"]) EXPECT_NE(o.value("name", ""), "carts:cart") << "but it is gone";
+  const Json objects = s->cmd("objects")["objects"];
+  for (const Json& o : objects) EXPECT_NE(o.value("name", std::string()), "carts:cart") << "but it is gone";
 }
 
 TEST_F(CartWorld, BoardingAndLeaving) {

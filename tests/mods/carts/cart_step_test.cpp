@@ -191,7 +191,8 @@ TEST_F(CartWorld, ThePunchedCartTakesRestingItemsAlongAndPickUpLetsOnlyItsOwnGo)
   ObjectManager& om = s->engine().entities;
   for (uint64_t i : {item_a, gone_a, item_b}) om.get(i)->set_velocity({});
   s->step(1);
-  for (const Json& o : s->cmd("objects")["objects"])
+  const Json objects = s->cmd("objects")["objects"];
+  for (const Json& o : objects)
     if (o.contains("item")) ASSERT_EQ(o["physics"], false) << "resting";
   om.punch(entity(a), nullptr, 1, nullptr);
   om.punch(entity(b), nullptr, 1, nullptr);
