@@ -23,6 +23,7 @@
 #include "mods/doors/doors.h"
 #include "mods/default/default.h"
 #include "mods/stairs/stairs.h"
+#include "mods/tnt/tnt.h"
 #include "mods/tabdeck/tabdeck.h"
 #include "mods/hudbars/hudbars.h"
 #include "mods/inventory_plus/inventory_plus.h"
@@ -91,6 +92,8 @@ const std::vector<ModuleDef>& all_modules() {
       {"flowers", load_flowers},
       {"dye", load_dye},
       {"fire", load_fire},
+      // After fire: explosions leave base flames.
+      {"tnt", load_tnt},
       {"butterflies", load_butterflies},
       {"fireflies", load_fireflies},
       {"vkt_util", load_vkt_util},
@@ -142,6 +145,7 @@ const std::vector<LoadOrderRule>& load_order_rules() {
                        "rangedweapons", "stairs", "tnt", "vessels", "walls", "wool", "xpanes", "mobs_qd",
                        "butterflies", "spawn", "sethome"});
     before("stairs", {"farming"});
+    before("fire", {"tnt"}); // the ignite and burn-away hooks, the flame an explosion leaves
     // Among equal craft entries the first registered wins: the base recipe,
     // cooking and fuel tables come before the extended family's.
     before("default", {"vkt_core"});

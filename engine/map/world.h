@@ -180,6 +180,8 @@ public:
   // Checks the cell and its six neighbours: unsupported falling nodes fall,
   // unsupported attached nodes drop as items; repeats for the cells that moved.
   void check_for_falling(const Pos& p);
+  // The same check of the one cell alone: true when its node fell or dropped.
+  bool check_single_for_falling(const Pos& p);
   using FallingHandler = std::function<void(const Pos& from, const Node& node, const NodeMeta& meta)>;
   // Receives a node that started falling (already removed from the map).
   void set_falling_handler(FallingHandler handler) { falling_handler_ = std::move(handler); }

@@ -48,43 +48,45 @@ std::vector<ItemStack> World::node_drops(const Node& node) {
   return {};
 }
 
+bool World::check_single_for_falling(const Pos& p) {
+  auto node = get_node_or_nothing(p);
+  if (!node) return false;
+  const ItemDef& def = def_at(p);
+  if (def.group("falling_node") != 0) {
+    content_t below = get_content(p + Pos{0, -1, 0});
+    if (below == CONTENT_IGNORE || items_.node_def(below).walkable) return false;
+    NodeMeta meta;
+    if (const NodeMeta* m = find_meta(p)) meta = *m;
+    remove_node(p);
+    falling_handler_(p, *node, meta);
+    return true;
+  }
+  if (def.group("attached_node") != 0) {
+    Pos dir{0, -1, 0};
+    if (def.paramtype2 == ParamType2::wallmounted || def.paramtype2 == ParamType2::colorwallmounted) {
+      auto w = wallmounted_direction(node->param2);
+      if (!w) return false;
+      dir = *w;
+    }
+    content_t support = get_content(p + dir);
+    if (support == CONTENT_IGNORE) return false;
+    const ItemDef& sd = items_.node_def(support);
+    if (support != CONTENT_UNKNOWN && sd.walkable) return false;
+    remove_node(p);
+    for (const auto& stack : node_drops(*node)) drop_item(to_real(p), stack);
+    return true;
+  }
+  return false;
+}
+
 void World::check_for_falling(const Pos& start) {
   std::deque<Pos> todo{start};
   size_t guard = 0;
   while (!todo.empty() && ++guard < 100000) {
     Pos center = todo.front();
     todo.pop_front();
-    for (const Pos& d : kAround) {
-      Pos p = center + d;
-      auto node = get_node_or_nothing(p);
-      if (!node) continue;
-      const ItemDef& def = def_at(p);
-      if (def.group("falling_node") != 0) {
-        content_t below = get_content(p + Pos{0, -1, 0});
-        if (below == CONTENT_IGNORE || items_.node_def(below).walkable) continue;
-        NodeMeta meta;
-        if (const NodeMeta* m = find_meta(p)) meta = *m;
-        remove_node(p);
-        falling_handler_(p, *node, meta);
-        todo.push_back(p);
-        continue;
-      }
-      if (def.group("attached_node") != 0) {
-        Pos dir{0, -1, 0};
-        if (def.paramtype2 == ParamType2::wallmounted || def.paramtype2 == ParamType2::colorwallmounted) {
-          auto w = wallmounted_direction(node->param2);
-          if (!w) continue;
-          dir = *w;
-        }
-        content_t support = get_content(p + dir);
-        if (support == CONTENT_IGNORE) continue;
-        const ItemDef& sd = items_.node_def(support);
-        if (support != CONTENT_UNKNOWN && sd.walkable) continue;
-        remove_node(p);
-        for (const auto& stack : node_drops(*node)) drop_item(to_real(p), stack);
-        todo.push_back(p);
-      }
-    }
+    for (const Pos& d : kAround)
+      if (check_single_for_falling(center + d)) todo.push_back(center + d);
   }
 }
 

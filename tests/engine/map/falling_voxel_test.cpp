@@ -57,6 +57,30 @@ TEST_F(FallingTest, UnsupportedFallingNodeLandsWithItsMetadataAndConstruct) {
   EXPECT_EQ(started, (std::vector<Pos>{{6, 5, 6}}));
 }
 
+// The single check looks at its one cell and follows nothing: the sand
+// above a falling one stays, as does an unsupported neighbour.
+TEST_F(FallingTest, SingleCheckLooksAtOneCellOnly) {
+  std::vector<Pos> started;
+  world.set_falling_handler([&](const Pos& from, const Node&, const NodeMeta&) { started.push_back(from); });
+  world.set_node({3, 5, 3}, Node{"t:sand"});
+  world.set_node({3, 6, 3}, Node{"t:sand"});
+  world.set_node({4, 5, 3}, Node{"t:sand"});
+  world.set_node({7, 1, 7}, Node{"t:sand"});
+  EXPECT_FALSE(world.check_single_for_falling({7, 1, 7})); // supported
+  EXPECT_FALSE(world.check_single_for_falling({3, 4, 3})); // air
+  EXPECT_TRUE(world.check_single_for_falling({3, 5, 3}));
+  EXPECT_EQ(started, (std::vector<Pos>{{3, 5, 3}}));
+  EXPECT_EQ(name_at({3, 6, 3}), "t:sand");
+  EXPECT_EQ(name_at({4, 5, 3}), "t:sand");
+  std::vector<std::pair<Vec3d, ItemStack>> drops;
+  world.set_item_dropper([&](const Vec3d& pos, const ItemStack& stack) { drops.emplace_back(pos, stack); });
+  world.set_node({9, 4, 9}, Node{"t:sapling"});
+  EXPECT_TRUE(world.check_single_for_falling({9, 4, 9}));
+  EXPECT_EQ(name_at({9, 4, 9}), "air");
+  ASSERT_EQ(drops.size(), 1u);
+  EXPECT_EQ(drops[0].second.to_string(), "t:sapling");
+}
+
 TEST_F(FallingTest, AttachedNodesDropWhenTheirSupportGoes) {
   std::vector<std::pair<Vec3d, ItemStack>> drops;
   world.set_item_dropper([&](const Vec3d& pos, const ItemStack& stack) { drops.emplace_back(pos, stack); });
