@@ -26,7 +26,6 @@ constexpr double kSoundPeriod = 1;
 constexpr double kSoundOverlap = 0.2; // the old loop ends this much after the new one starts
 constexpr double kCarryRadius = 1;
 
-Pos round_pos(const Vec3d& v) { return round_to_node(v); }
 bool whole(double c) { return c == std::round(c); }
 
 // Dropped items resting next to a cart that was just punched ride along.
@@ -56,7 +55,7 @@ void rail_step(Api& api, CartsTable& carts, Entity& self, CartState& st, double 
   Vec3d pos = self.pos();
   RailDir dir = CartsTable::velocity_to_dir(vel);
   const bool dir_kept = dir == st.old_dir;
-  if (!st.punched && dir_kept && st.old_pos && round_pos(pos) == *st.old_pos) return;
+  if (!st.punched && dir_kept && st.old_pos && round_to_node(pos) == *st.old_pos) return;
 
   PlayerPtr driver = st.driver.empty() ? nullptr : api.players().get(st.driver);
   const PlayerControls* controls = driver ? &driver->controls() : nullptr;
@@ -78,8 +77,8 @@ void rail_step(Api& api, CartsTable& carts, Entity& self, CartState& st, double 
   Vec3d acc;
   if (stop || d == Pos{}) {
     vel = {};
-    if (!carts.is_rail(round_pos(pos), st.railtype) && st.old_pos) pos = to_real(*st.old_pos);
-    else if (!stop) pos = to_real(round_pos(pos));
+    if (!carts.is_rail(round_to_node(pos), st.railtype) && st.old_pos) pos = to_real(*st.old_pos);
+    else if (!stop) pos = to_real(round_to_node(pos));
     else pos.y = std::round(pos.y);
     write_pos = write_vel = true;
   } else {
@@ -87,7 +86,7 @@ void rail_step(Api& api, CartsTable& carts, Entity& self, CartState& st, double 
       vel = to_real(d) * std::abs(vel.x + vel.z);
       write_vel = true;
       if (d.y != st.old_dir.y) {
-        pos = to_real(round_pos(pos));
+        pos = to_real(round_to_node(pos));
         write_pos = true;
       }
     }
@@ -99,7 +98,7 @@ void rail_step(Api& api, CartsTable& carts, Entity& self, CartState& st, double 
       write_pos = true;
     }
     double a = -kSlope * d.y;
-    const RailParams* params = rail_params(api, carts, round_pos(pos));
+    const RailParams* params = rail_params(api, carts, round_to_node(pos));
     if (params && params->acceleration && *params->acceleration != 0) a += *params->acceleration;
     else if (controls && controls->down) a -= kBrake;
     else a -= kFriction;
@@ -116,7 +115,7 @@ void rail_step(Api& api, CartsTable& carts, Entity& self, CartState& st, double 
     if (*a * *v > 0) *a = 0;
   }
   self.set_acceleration(acc);
-  st.old_pos = round_pos(pos);
+  st.old_pos = round_to_node(pos);
   if (d != Pos{} && !stop) st.old_dir = d;
   st.old_switch = new_switch;
 
@@ -125,7 +124,7 @@ void rail_step(Api& api, CartsTable& carts, Entity& self, CartState& st, double 
     st.punched = false;
     write_vel = true;
   }
-  const RailParams* params = rail_params(api, carts, round_pos(pos));
+  const RailParams* params = rail_params(api, carts, round_to_node(pos));
   if (write_vel || write_pos) {
     const RailDir& od = st.old_dir;
     self.set_yaw(od.x < 0   ? 0.5 * std::numbers::pi

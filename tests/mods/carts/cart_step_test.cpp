@@ -81,7 +81,9 @@ TEST_F(CartWorld, NoComponentExceedsSeven) {
     s->step(0.1);
     const double v = entity(id).velocity().x;
     EXPECT_LE(v, 7 + 5 * 0.2);
-    if (capped) EXPECT_EQ(v, 7);
+    if (capped) {
+      EXPECT_EQ(v, 7);
+    }
     capped |= v == 7;
   }
   EXPECT_TRUE(capped);
@@ -193,7 +195,9 @@ TEST_F(CartWorld, ThePunchedCartTakesRestingItemsAlongAndPickUpLetsOnlyItsOwnGo)
   s->step(1);
   const Json objects = s->cmd("objects")["objects"];
   for (const Json& o : objects)
-    if (o.contains("item")) ASSERT_EQ(o["physics"], false) << "resting";
+    if (o.contains("item")) {
+      ASSERT_EQ(o["physics"], false) << "resting";
+    }
   om.punch(entity(a), nullptr, 1, nullptr);
   om.punch(entity(b), nullptr, 1, nullptr);
   s->step(0.1);
