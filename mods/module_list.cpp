@@ -3,8 +3,11 @@
 #include <set>
 #include <stdexcept>
 
+#include "mods/boats/boats.h"
 #include "mods/bones/bones.h"
+#include "mods/carts/carts.h"
 #include "mods/bright_night/bright_night.h"
+#include "mods/bucket/bucket.h"
 #include "mods/butterflies/butterflies.h"
 #include "mods/beds/beds.h"
 #include "mods/crafting/crafting.h"
@@ -59,6 +62,7 @@
 #include "mods/vkt_weather/vkt_weather.h"
 #include "mods/vkt_wool/vkt_wool.h"
 #include "mods/vkt_worlds/vkt_worlds.h"
+#include "mods/vessels/vessels.h"
 #include "mods/walkover/walkover.h"
 #include "mods/walls/walls.h"
 #include "mods/wool/wool.h"
@@ -124,6 +128,10 @@ const std::vector<ModuleDef>& all_modules() {
       {"bright_night", load_bright_night},
       {"map", load_map},
       {"walkover", load_walkover},
+      {"boats", load_boats},
+      {"carts", load_carts},
+      {"bucket", load_bucket},
+      {"vessels", load_vessels},
       // After vkt_weather: mobs read the weather.
       {"vkt_mobs", load_vkt_mobs},
       {"mobs_qd", load_mobs_qd},

@@ -80,6 +80,14 @@ std::string Actions::punch_object(Player& player, uint64_t id, std::optional<dou
   if (target.get() == &player) return "a player cannot punch itself";
   if (player.eye_pos().distance(target->pos()) > reach(player.wielded_item()) + 1.0)
     return "object " + std::to_string(id) + " is too far";
+  // An item with a use operation takes the primary action at the object
+  // itself (a bucket punches through it); others punch.
+  const ItemStack stack = player.wielded_item();
+  const ItemDef* def = stack.empty() ? nullptr : s_.items.find(stack.name());
+  if (def && def->on_use) {
+    if (auto result = def->on_use(stack, &player, PointedThing::object(id))) player.set_wielded_item(*result);
+    return "";
+  }
   const ToolCapabilities caps = capabilities_of(s_.items, player.wielded_item().name());
   Vec3d dir = target->pos() - player.pos();
   double len = dir.length();

@@ -20,6 +20,8 @@ namespace {
 struct DroppedItem {
   ItemStack stack;
   double age = 0;
+  // Off while the item rests on the ground, on while it falls or slides.
+  bool physics = true;
   // Where the item last looked for stacks to merge with, and how long ago.
   std::optional<Vec3d> merge_search_pos;
   double since_merge_search = 0;
@@ -41,8 +43,11 @@ int stack_max(Entity& self, const std::string& name) {
   return def && def->stack_max > 0 ? def->stack_max : 99;
 }
 
+bool attached(const Entity& self) { return self.attachment().parent != 0; }
+
 // Merges `other` into `self` when they hold the same item and it all fits.
 bool try_merge(Entity& self, Entity& other) {
+  if (attached(other)) return false;
   ItemStack mine = get_item(self), theirs = get_item(other);
   if (mine.empty() || theirs.empty() || !mine.same_item(theirs)) return false;
   if (mine.count() + theirs.count() > stack_max(self, mine.name())) return false;
@@ -84,6 +89,11 @@ double age(const Entity& self) {
   return d ? d->age : 0.0;
 }
 
+bool under_physics(const Entity& self) {
+  const DroppedItem* d = state_of(self);
+  return !d || d->physics;
+}
+
 void on_activate(Entity& self, const std::string& staticdata, double dtime_s) {
   self.set_armor_groups({{"immortal", 1}});
   double gravity = self.manager().settings().get_double("movement_gravity", 9.81);
@@ -108,6 +118,9 @@ void on_activate(Entity& self, const std::string& staticdata, double dtime_s) {
 void on_step(Entity& self, double dtime, const MoveResult& moveresult) {
   ObjectManager& om = self.manager();
   DroppedItem& d = state(self);
+  // A carried item (attached to a cart) neither ages, nor is collected,
+  // nor merges, until its carrier lets it go.
+  if (attached(self)) return;
   d.age += dtime;
   double ttl = om.settings().get_double("item_entity_ttl", 900);
   if ((ttl > 0 && d.age >= ttl) || d.stack.empty()) {
@@ -119,6 +132,7 @@ void on_step(Entity& self, double dtime, const MoveResult& moveresult) {
       if (collect(self, *o)) return;
   }
   bool resting = moveresult.touching_ground || (self.properties().physical && self.velocity().y == 0);
+  d.physics = !resting;
   if (!resting) return;
   // Resting items stop sliding.
   self.set_velocity({0, self.velocity().y, 0});
@@ -145,7 +159,7 @@ std::string get_staticdata(Entity& self) {
 bool collect(Entity& self, ObjectRef& player) {
   ObjectManager& om = self.manager();
   ItemStack stack = get_item(self);
-  if (self.removed() || stack.empty() || !om.item_collector()) return false;
+  if (self.removed() || stack.empty() || !om.item_collector() || attached(self)) return false;
   ItemStack left = om.item_collector()(player, stack);
   if (left.empty()) {
     om.remove(&self);

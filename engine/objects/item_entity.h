@@ -4,7 +4,8 @@
 // collected by a player near it whose main list has room (through the
 // manager's item collector), and expires after `item_entity_ttl` seconds
 // (900; 0 or less keeps it forever). Its saved state holds the item string
-// and its age.
+// and its age. While attached to another object (a cart carrying it) it
+// does none of that until it is detached.
 //
 // Game code may extend the type: copy `item_entity_def()`, change fields or
 // operations, and register it under the same name; an extended step,
@@ -39,6 +40,9 @@ void set_item(Entity& self, const std::string& itemstring);
 void give_item(Entity& self, const ItemStack& stack);
 ItemStack get_item(const Entity& self);
 double age(const Entity& self);
+// The physics flag: false while the item rests on the ground, true while it
+// falls or slides (and before its first step).
+bool under_physics(const Entity& self);
 void on_activate(Entity& self, const std::string& staticdata, double dtime_s);
 void on_step(Entity& self, double dtime, const MoveResult& moveresult);
 std::string get_staticdata(Entity& self);

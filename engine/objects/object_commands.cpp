@@ -31,8 +31,10 @@ Json describe(const ObjectRef& o) {
     j["name"] = o.type_name();
     // A dropped item (of the base type or one that extends it) shows what it carries.
     if (auto* entity = dynamic_cast<const Entity*>(&o))
-      if (o.type_name() == kItemEntityName || !item_entity::get_item(*entity).empty())
+      if (o.type_name() == kItemEntityName || !item_entity::get_item(*entity).empty()) {
         j["item"] = item_entity::get_item(*entity).to_string();
+        j["physics"] = item_entity::under_physics(*entity);
+      }
   }
   if (o.attachment().parent != 0) j["attached_to"] = o.attachment().parent;
   return j;

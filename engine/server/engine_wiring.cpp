@@ -45,6 +45,9 @@ void Engine::wire_services() {
       if (NodeMeta* m = world.meta_for_write(pos)) *m = meta;
     return true;
   });
+  // An object that leaves the world, removed or stored with its unloading
+  // block, takes its looped sounds along.
+  entities.table().set_on_removed([this](const ObjectPtr& object) { effects.stop_sounds_of_object(object->id()); });
   entities.set_item_collector([this](ObjectRef& player, const ItemStack& stack) {
     auto* p = dynamic_cast<Player*>(&player);
     InventoryList* main = p ? p->inventory().list("main") : nullptr;

@@ -1,13 +1,16 @@
 #include "mods/default/functions.h"
 
 #include "engine/actions/actions.h"
+#include "engine/content/inventory_ops.h"
 #include "engine/content/item_stack.h"
+#include "engine/content/registry.h"
 #include "engine/core/format.h"
 #include "engine/core/serialize.h"
 #include "engine/map/world.h"
 #include "engine/players/player.h"
 #include "engine/players/player_manager.h"
 #include "engine/server/api.h"
+#include "mods/creative/creative_table.h"
 #include "mods/default/default_table.h"
 
 namespace vk {
@@ -99,6 +102,40 @@ void DefaultTable::dig_up(Pos pos, const Node& node, ObjectRef* digger) {
   }
   next_dig_up_.reset();
   digging_up_ = false;
+}
+
+std::optional<ItemStack> pointed_node_rightclick(Api& api, const ItemStack& stack, ObjectRef* placer,
+                                                 const PointedThing& pointed) {
+  if (pointed.type != PointedThing::Type::node) return std::nullopt;
+  const Player* player = placer && placer->is_player() ? static_cast<const Player*>(placer) : nullptr;
+  if (player && player->controls().sneak) return std::nullopt;
+  const Node node = api.world().get_node(pointed.under);
+  const ItemDef* def = api.items().find(node.name);
+  if (!def || !def->on_rightclick) return std::nullopt;
+  return def->on_rightclick(pointed.under, node, placer, stack, pointed);
+}
+
+void give_picked_up(Api& api, Player& picker, const std::string& item, const Vec3d& where) {
+  InventoryList* main = picker.inventory().list("main");
+  ItemStack left(item);
+  if (main) {
+    if (creative_enabled_for(api.modules(), picker.player_name()) && contains_item(*main, left)) return;
+    left = add_item(*main, left, api.items());
+  }
+  if (!left.empty()) api.world().drop_item(where, left);
+}
+
+std::string storage_shelf_form(const std::string& list, const InventoryList* contents, const std::string& slot_image,
+                               const std::string& hotbar_bg) {
+  constexpr int kSlots = 16, kWidth = 8;
+  std::string f = "size[8,7;]list[context;" + list +
+                  ";0,0.3;8,2;]list[current_player;main;0,2.85;8,1;]list[current_player;main;0,4.08;8,3;8]"
+                  "listring[context;" + list + "]listring[current_player;main]" + hotbar_bg;
+  for (int i = 0; i < kSlots; ++i) {
+    if (contents && !contents->get(i).empty()) continue;
+    f += "image[" + std::to_string(i % kWidth) + "," + format_real(0.3 + i / kWidth) + ";1,1;" + slot_image + "]";
+  }
+  return f;
 }
 
 } // namespace vk

@@ -12,6 +12,7 @@
 #include "engine/players/chat.h"
 #include "engine/server/api.h"
 #include "mods/default/catalogue.h"
+#include "mods/default/functions.h"
 #include "mods/default/node_shapes.h"
 #include "mods/default/sounds.h"
 
@@ -101,18 +102,6 @@ void register_sign(Api& api, const std::string& material, const std::string& des
 
 constexpr int kShelfSlots = 16, kShelfWidth = 8;
 
-std::string shelf_form(const CatalogueHooks& hooks, const InventoryList& books) {
-  std::string f = "size[8,7;]list[context;books;0,0.3;8,2;]list[current_player;main;0,2.85;8,1;]"
-                  "list[current_player;main;0,4.08;8,3;8]listring[context;books]listring[current_player;main]";
-  if (hooks.get_hotbar_bg) f += hooks.get_hotbar_bg(0, 2.85);
-  for (int i = 0; i < books.size(); ++i) {
-    if (!books.get(i).empty()) continue;
-    f += "image[" + std::to_string(i % kShelfWidth) + "," + format_real(0.3 + i / kShelfWidth) +
-         ";1,1;default_bookshelf_slot.png]";
-  }
-  return f;
-}
-
 // Rebuilds the form and the hover text from the shelf's contents.
 void update_shelf(Api& api, const CatalogueHooks& hooks, Pos pos) {
   NodeMeta* meta = api.world().meta_for_write(pos);
@@ -124,7 +113,8 @@ void update_shelf(Api& api, const CatalogueHooks& hooks, Pos pos) {
     if (stack.empty()) continue;
     (stack.meta().count("text") ? written : empty) += stack.count();
   }
-  meta->set_string("formspec", shelf_form(hooks, *books));
+  meta->set_string("formspec", storage_shelf_form("books", books, "default_bookshelf_slot.png",
+                                                 hooks.get_hotbar_bg ? hooks.get_hotbar_bg(0, 2.85) : ""));
   meta->set_string("infotext", written == 0 && empty == 0
                                    ? "Empty Bookshelf"
                                    : "Bookshelf (" + std::to_string(written) + " written, " + std::to_string(empty) +

@@ -140,6 +140,21 @@ TEST_F(CraftMoveEat, ObjectsArePunchedWithTheWieldedCapabilitiesAndRightClicked)
   Json refused = server.cmd("punchobj alice " + std::to_string(far->id()));
   EXPECT_EQ(refused["ok"], false);
   EXPECT_EQ(seen, (std::vector<std::string>{"punch:alice:1", "click:alice"}));
+
+  // An item with a use operation gets the object pointed instead of a punch.
+  ItemDef pail;
+  pail.name = "t:pail";
+  pail.type = ItemType::craft;
+  pail.on_use = [&](ItemStack stack, ObjectRef* user, const PointedThing& pt) -> std::optional<ItemStack> {
+    seen.push_back("use:" + user->player_name() + ":" + std::to_string(pt.object_id));
+    return ItemStack("t:cobble");
+  };
+  e.items.register_item(pail);
+  main().set(0, ItemStack("t:pail"));
+  seen.clear();
+  EXPECT_EQ(server.cmd("punchobj alice " + std::to_string(near->id()))["ok"], true);
+  EXPECT_EQ(seen, (std::vector<std::string>{"use:alice:" + std::to_string(near->id())}));
+  EXPECT_EQ(main().get(0), ItemStack("t:cobble"));
 }
 
 } // namespace

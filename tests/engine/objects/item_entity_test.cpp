@@ -214,3 +214,32 @@ TEST_F(DroppedItems, FallingBlockLandsAndSetsItsNodeWithMetadata) {
   ASSERT_EQ(items().size(), 1u);
   EXPECT_EQ(stack_of(items()[0]), ItemStack("test:dirt"));
 }
+
+TEST_F(DroppedItems, ACarriedItemNeitherAgesNorMergesNorIsCollectedUntilLetGo) {
+  EntityDef carrier;
+  carrier.name = "test:carrier";
+  om.register_entity(carrier);
+  ObjectPtr cart = om.add_entity({0, 0.5, 0}, "test:carrier");
+  ts.engine().settings.set("item_entity_ttl", "5");
+  ObjectPtr carried = add_item(om, {0, 0.8, 0}, ItemStack("test:dirt", 2));
+  carried->set_velocity({});
+  EXPECT_TRUE(item_entity::under_physics(*entity_of(carried))) << "on until it first rests";
+  ts.step(1.0);
+  EXPECT_FALSE(item_entity::under_physics(*entity_of(carried))) << "resting on the floor";
+  ASSERT_TRUE(om.set_attach(*carried, *cart));
+
+  auto player = std::make_shared<test::FakePlayer>("ann");
+  player->set_pos({0, 0.5, 0});
+  om.table().add(player);
+  om.set_item_collector([](ObjectRef&, const ItemStack&) { return ItemStack(); });
+  ObjectPtr beside = add_item(om, {0.2, 0.8, 0}, ItemStack("test:dirt", 1));
+  ts.step(10.0);
+  EXPECT_FALSE(carried->removed()) << "not expired, merged or collected";
+  EXPECT_EQ(stack_of(carried).count(), 2);
+  om.punch(*carried, player.get(), 1, nullptr);
+  EXPECT_FALSE(carried->removed()) << "a punch does not collect it either";
+
+  om.set_detach(*carried);
+  ts.step(0.1);
+  EXPECT_TRUE(carried->removed()) << "collected once let go";
+}

@@ -69,6 +69,27 @@ TEST(Effects, ObjectSoundsFollowTheObjectAndStopWithIt) {
   e.effects.sound_stop(g);
 }
 
+TEST(Effects, AnObjectsLoopsEndWhenItIsRemovedOrItsBlockUnloads) {
+  TestServer s({.modules = std::vector<std::string>{}, .settings = {{"mg_name", "singlenode"}}});
+  auto& e = s.engine();
+  e.players.join("alice")->set_pos({0, 0, 0});
+  ASSERT_EQ(s.cmd("emerge 0,0,0 40,15,15")["ok"], true);
+  ObjectPtr removed = e.entities.add_entity({2, 2, 2}, "__builtin:item", "default:dirt");
+  ObjectPtr unloaded = e.entities.add_entity({34, 2, 2}, "__builtin:item", "default:dirt");
+  ASSERT_TRUE(removed && unloaded);
+  int64_t first = e.effects.sound_play({"test_engine"}, {.object = removed->id(), .loop = true});
+  int64_t second = e.effects.sound_play({"test_engine"}, {.object = unloaded->id(), .loop = true});
+  s.events.clear();
+  e.entities.remove(removed);
+  EXPECT_FALSE(e.effects.sound_playing(first));
+  ASSERT_EQ(of_kind(s.events, "sound_stop").size(), 1u);
+  EXPECT_EQ(of_kind(s.events, "sound_stop")[0]["handle"], first);
+  EXPECT_TRUE(e.effects.sound_playing(second));
+  ASSERT_EQ(s.cmd("unload 34,2,2")["ok"], true);
+  EXPECT_FALSE(e.effects.sound_playing(second));
+  e.effects.sound_stop(second); // a stopped handle stays harmless
+}
+
 TEST(Effects, ParticlesAndSpawners) {
   // No game modules: the player stays at the origin, beside the particle.
   TestServer s{{.modules = std::vector<std::string>{}}};

@@ -22,10 +22,8 @@ const std::set<std::string> kOutsideNames = {
     // No item of this game is a mushroom: the rabbit stew recipes cannot be completed.
     "group:mushroom",
 };
-// Items of modules and parts still to be built (the glass bottle of the
-// firefly bottle); each goes once its module exists.
+// Items of modules and parts still to be built; each goes once its module exists.
 const std::set<std::string> kNotYetBuilt = {
-    "vessels:glass_bottle",
 };
 
 struct Checker {

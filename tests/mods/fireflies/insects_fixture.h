@@ -18,6 +18,7 @@
 #include "engine/players/player_manager.h"
 #include "engine/server/api.h"
 #include "mods/module_list.h"
+#include "mods/vessels/vessels.h"
 #include "support/test_server.h"
 
 namespace vk::test {
@@ -42,13 +43,7 @@ protected:
     std::vector<ModuleDef> list = select_modules(names);
     list.push_back(ModuleDef{"stand_in", register_insect_stand_ins});
     for (const std::string& e : extra)
-      if (e == "vessels") list.push_back(ModuleDef{"vessels", [](Api& api) {
-                            ItemDef bottle;
-                            bottle.type = ItemType::node;
-                            bottle.name = "vessels:glass_bottle";
-                            bottle.walkable = false;
-                            api.items().register_node(bottle);
-                          }});
+      if (e == "vessels") list.push_back(ModuleDef{"vessels", load_vessels});
     ts.engine().start(list);
     ts.api().clock().set_time_of_day(0.5);
     ts.api().clock().set_time_speed(0);
