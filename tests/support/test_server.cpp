@@ -17,6 +17,7 @@ TestServer::TestServer(TestServerOptions options) {
   eo.world_dir = options.world_dir;
   eo.overrides = options.settings;
   eo.emerge_around_players = options.world_around_players;
+  eo.manual_clock = true;
   if (!options.world_around_players) eo.overrides.insert(eo.overrides.begin(), {"static_spawnpoint", "0,0,0"});
   eo.random_seed = options.seed;
   eo.mods_dir = options.mods_dir.empty() ? std::string(VOXELKIT_SOURCE_DIR "/mods") : options.mods_dir;
