@@ -81,14 +81,14 @@ BENCHMARK(BM_ArrowsBallsAndCreaturesStep)->Unit(benchmark::kMillisecond);
 
 void BM_FiftyShotgunBurstsInARoom(benchmark::State& state) {
   WeaponsWorld w;
-  // A closed room 20 x 10 x 20 of stone.
-  for (int x = 10; x <= 31; ++x)
-    for (int y = 1; y <= 12; ++y)
-      for (int z = 10; z <= 31; ++z)
-        if (x == 10 || x == 31 || y == 1 || y == 12 || z == 10 || z == 31)
+  // A closed room 12 x 6 x 12 in solid stone, its walls thicker than a pellet's step.
+  for (int x = 5; x <= 36; ++x)
+    for (int y = 0; y <= 15; ++y)
+      for (int z = 5; z <= 36; ++z)
+        if (x < 15 || x > 26 || y < 5 || y > 10 || z < 15 || z > 26)
           w.engine.world.set_node({x, y, z}, Node{"default:stone"});
   PlayerPtr p = w.engine.players.join("gunner");
-  p->set_pos({20.5, 2.5, 20.5});
+  p->set_pos({20.5, 5, 20.5});
   p->set_look(0.3, 0);
   p->inventory().list("main")->set(0, ItemStack("rangedweapons:boomstick"));
   const size_t start = w.entities();
