@@ -81,6 +81,20 @@ TEST_F(BowsTest, AnArrowAlongAnAxisSticksInTheWalkableNodeAheadOrSlowsOnceASecon
   EXPECT_NEAR(free->velocity().x, 6.667 * 0.6667, 1e-9);
 }
 
+TEST_F(BowsTest, ALiquidSlowsTheHorizontalFlightOnly) {
+  fill({-2, 0, -2}, {12, 8, 12}, "test:water");
+  ObjectPtr arrow = bows().shoot_arrow("vkt_bows:arrow", {0.5, 5, 0.5}, normalize(Vec3d{1, 0, 1}), -M_PI / 4,
+                                       nullptr, 10);
+  ts.step(0.1);
+  const double along = 10 / std::sqrt(2.0);
+  EXPECT_NEAR(arrow->velocity().x, along, 1e-9);
+  ts.step(0.1); // the first step with a last position: 0.98 - 0.1 x viscosity 1
+  EXPECT_NEAR(arrow->velocity().x, along * 0.88, 1e-9);
+  EXPECT_NEAR(arrow->velocity().z, along * 0.88, 1e-9);
+  EXPECT_NEAR(arrow->velocity().y, -9.81 * 0.2, 1e-9);
+  EXPECT_EQ(entity_of(arrow)->field("_viscosity"), 1);
+}
+
 TEST_F(BowsTest, AStuckArrowDropsOutWhenItsNodeGoesAtOnceAfterAPunch) {
   fill(kWallLow, kWallHigh, "test:stone");
   ObjectPtr arrow = shoot_east(bows(), {0, 5, 0});

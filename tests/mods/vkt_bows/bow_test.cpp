@@ -188,6 +188,11 @@ TEST_F(BowsTest, ShootArrowDefaultsAndFailures) {
   EXPECT_EQ(arrow->acceleration(), (Vec3d{0, -9.81, 0}));
   EXPECT_DOUBLE_EQ(arrow->yaw(), -M_PI / 2);
   EXPECT_EQ(entity_of(arrow)->field("_damage"), 3);
+  // The console shows the arrow's fall and its armour.
+  const Json listed = ts.cmd("objects 0,5,0 0.5")["objects"];
+  ASSERT_EQ(listed.size(), 1u);
+  EXPECT_EQ(listed[0]["acceleration"], "(0,-9.81,0)");
+  EXPECT_EQ(listed[0]["armor_groups"], (Json{{"immortal", 1}}));
   EXPECT_FALSE(bows().shoot_arrow("test:stone", {0, 5, 0}, {1, 0, 0}, 0, nullptr));
   EXPECT_FALSE(bows().shoot_arrow("vkt_bows:arrow", {0, NAN, 0}, {1, 0, 0}, 0, nullptr));
 }
