@@ -182,6 +182,7 @@ int run_program(const std::vector<std::string>& args) {
   eo.config_file = o.config_file;
   eo.overrides = o.overrides;
   eo.mods_dir = VOXELKIT_MODS_DIR;
+  eo.manual_clock = o.manual_clock;
   std::unique_ptr<Engine> engine;
   try {
     engine = std::make_unique<Engine>(eo);

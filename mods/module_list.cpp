@@ -9,6 +9,7 @@
 #include "mods/bright_night/bright_night.h"
 #include "mods/bucket/bucket.h"
 #include "mods/butterflies/butterflies.h"
+#include "mods/castle_weapons/castle_weapons.h"
 #include "mods/beds/beds.h"
 #include "mods/crafting/crafting.h"
 #include "mods/creative/creative.h"
@@ -32,9 +33,11 @@
 #include "mods/mobs_qd/mobs_qd.h"
 #include "mods/sethome/sethome.h"
 #include "mods/player_api/player_api.h"
+#include "mods/rangedweapons/rangedweapons.h"
 #include "mods/screwdriver/screwdriver.h"
 #include "mods/spawn/spawn.h"
 #include "mods/vkt_autogroup/vkt_autogroup.h"
+#include "mods/vkt_bows/vkt_bows.h"
 #include "mods/vkt_cocoas/vkt_cocoas.h"
 #include "mods/vkt_colorblocks/vkt_colorblocks.h"
 #include "mods/vkt_core/vkt_core.h"
@@ -141,6 +144,10 @@ const std::vector<ModuleDef>& all_modules() {
       {"vkt_colorblocks", load_vkt_colorblocks},
       {"vkt_wool", load_vkt_wool},
       {"vktx_stairs", load_vktx_stairs},
+      {"vkt_bows", load_vkt_bows},
+      // After default: redefines its clay brick.
+      {"rangedweapons", load_rangedweapons},
+      {"castle_weapons", load_castle_weapons},
       // Keep last: its one pass only sees the nodes registered before it.
       {"vkt_autogroup", load_vkt_autogroup},
   };
@@ -181,7 +188,7 @@ const std::vector<LoadOrderRule>& load_order_rules() {
     before("doc_items", {"vkt_core", "vkt_end", "vkt_nether", "vkt_ocean", "vkt_mobitems"});
     before("vkt_init", {"vkt_mobitems"}); // its stack size default for the shulker shell and slimeball
     before("vkt_sounds", {"vkt_cocoas"});
-    before("doc", {"vkt_farming", "vkt_cocoas"}); // the help aliases of the growth stages
+    before("doc", {"vkt_farming", "vkt_cocoas", "vkt_bows"}); // the help aliases of growth and drawing stages
     before("vkt_farming", {"vkt_autogroup"}); // farmland and the hay bale get group solid from its pass
     before("vkt_nether", {"vkt_stairs"});
     // The Nether's lava copies the core lava with the fire timer added.

@@ -30,13 +30,15 @@ std::string Actions::punch(Player& player, Pos pos) {
   return "";
 }
 
-std::string Actions::use(Player& player, const PointedThing& pointed) {
+std::string Actions::use(Player& player, const PointedThing& named) {
   if (auto why = player.action_refusal(); !why.empty()) return why;
+  ItemStack stack = player.wielded_item();
+  const ItemDef* def = stack.empty() ? nullptr : s_.items.find(stack.name());
+  // An item of range 0 points at nothing, whatever the client names.
+  const PointedThing pointed = def && def->pointing_range() == 0 ? PointedThing::nothing() : named;
   if (pointed.type == PointedThing::Type::node) {
     if (auto why = check_pointed_node(player, pointed); !why.empty()) return why;
   }
-  ItemStack stack = player.wielded_item();
-  const ItemDef* def = stack.empty() ? nullptr : s_.items.find(stack.name());
   if (def && def->on_use) {
     if (auto result = def->on_use(stack, &player, pointed)) player.set_wielded_item(*result);
     return "";

@@ -27,6 +27,12 @@ public:
   double wall_time() const;
   void set_wall_source(std::function<double()> source) { wall_source_ = std::move(source); }
 
+  // Microseconds of a 64-bit monotonic clock: the machine's steady clock, or
+  // under the manual clock the summed lengths of the steps, so that times
+  // measured over steps repeat exactly.
+  uint64_t monotonic_us() const;
+  void set_manual_monotonic(bool on) { manual_monotonic_ = on; }
+
   // Processor seconds this program has used (load-time lines); tests replace the source.
   double processor_time() const;
   void set_processor_source(std::function<double()> source) { processor_source_ = std::move(source); }
@@ -36,6 +42,8 @@ private:
   double time_of_day_ = 0.25;
   double time_speed_ = 72;
   int64_t day_count_ = 0;
+  bool manual_monotonic_ = false;
+  uint64_t manual_us_ = 0;
   std::function<double()> wall_source_;
   std::function<double()> processor_source_;
 };

@@ -23,7 +23,8 @@ double bounded(const CommandArgs& a, size_t i, const char* what, double fallback
 
 Json describe(const ObjectRef& o) {
   Json j = {{"id", o.id()}, {"identity", o.identity()}, {"pos", pos_to_string(o.pos())}, {"hp", o.hp()},
-            {"yaw", o.yaw()}, {"velocity", pos_to_string(o.velocity())}};
+            {"yaw", o.yaw()}, {"velocity", pos_to_string(o.velocity())},
+            {"acceleration", pos_to_string(o.acceleration())}, {"armor_groups", o.armor_groups()}};
   if (o.is_player()) {
     j["player"] = o.player_name();
   } else {

@@ -225,8 +225,11 @@ void ObjectManager::step(double dtime) {
     else
       move_free(dtime, pos, vel, e.acceleration());
     if (!ObjectRef::finite(pos) || !ObjectRef::finite(vel)) vel = {}; // keep the last sound position
+    const Pos from = block_of(e.pos());
     e.set_velocity(vel);
     e.set_pos(pos);
+    const Pos to = block_of(e.pos());
+    if (to != from && block_loaded_ && !block_loaded_(to)) put_away(e, to);
   }
   for (const ObjectPtr& o : all)
     if (!o->removed() && o->attachment().parent != 0) {
@@ -237,6 +240,11 @@ void ObjectManager::step(double dtime) {
     Entity& e = *entities[i];
     if (!e.removed() && e.def().on_step) e.def().on_step(e, dtime, results[i]);
   }
+}
+
+void ObjectManager::put_away(Entity& e, const Pos& blockpos) {
+  store_in_block_(blockpos);
+  remove(&e); // the unload removed it already when the block exists
 }
 
 std::vector<StoredObject> ObjectManager::save_objects_in_block(const Pos& blockpos, SaveReason why) {

@@ -64,6 +64,17 @@ public:
   void set_node_placer(NodePlacer fn) { node_placer_ = std::move(fn); }
   const NodePlacer& node_placer() const { return node_placer_; }
 
+  // An entity that moves into a map block that is not loaded is put away:
+  // `store_in` loads that block and unloads it again, which stores the
+  // objects standing in it, and answers false when the block was never
+  // generated or lies outside the world limits; the entity leaves the world
+  // either way. Without these seams entities move anywhere.
+  using BlockFn = std::function<bool(const Pos& blockpos)>;
+  void set_unloaded_block_seams(BlockFn is_loaded, BlockFn store_in) {
+    block_loaded_ = std::move(is_loaded);
+    store_in_block_ = std::move(store_in);
+  }
+
   // ---- objects
   // Adds an entity of a registered type at `pos` and activates it with the
   // saved state. nullptr for an unknown type, a non-finite position, or when
@@ -141,6 +152,7 @@ private:
   ObjectPtr spawn(std::shared_ptr<const EntityDef> def, const Vec3d& pos, const std::string& staticdata,
                   double dtime_s, const StoredObject* stored);
   void follow_parent(ObjectRef& child);
+  void put_away(Entity& e, const Pos& blockpos);
   void unlink_child(ObjectRef& child, bool notify);
 
   ObjectTable& table_;
@@ -154,6 +166,8 @@ private:
   ItemCollector collector_;
   PlayerPunchFn player_punch_;
   NodePlacer node_placer_;
+  BlockFn block_loaded_;
+  BlockFn store_in_block_;
   SaveReason save_reason_ = SaveReason::crash_copy;
 };
 

@@ -19,6 +19,8 @@ DetachedInventories& Api::detached_inventories() { return engine_.detached_inven
 NodeDropHandlerSlot& Api::node_drops() { return engine_.node_drops; }
 ModStorage& Api::mod_storage(const std::string& module) { return engine_.storage().mod_storage(module); }
 PlayerManager& Api::players() { return engine_.players; }
+InputEvents& Api::input_events() { return engine_.input_events; }
+PlayerPhysics& Api::player_physics() { return engine_.player_physics; }
 Chat& Api::chat() { return engine_.chat; }
 Forms& Api::forms() { return engine_.forms; }
 Effects& Api::effects() { return engine_.effects; }

@@ -28,6 +28,8 @@ class ObjectManager;
 class World;
 class Mapgen;
 class Actions;
+class InputEvents;
+class PlayerPhysics;
 
 class Api {
 public:
@@ -49,6 +51,10 @@ public:
   // The module's own storage, kept in the world database across restarts.
   ModStorage& mod_storage(const std::string& module);
   PlayerManager& players();
+  // Press, hold and release reports of the players' controls, once per step.
+  InputEvents& input_events();
+  // Multiplicative speed, jump and gravity factors of players by identifier.
+  PlayerPhysics& player_physics();
   Chat& chat();
   Forms& forms();
   Effects& effects();

@@ -43,6 +43,7 @@ Engine::Engine(EngineOptions options)
   }
   log.set_level(parse_log_level(settings.get_string("log_level", "action"), LogLevel::action));
   clock.set_time_speed(settings.get_double("time_speed", 72));
+  clock.set_manual_monotonic(options.manual_clock);
   seed_random(options);
   storage_ = std::make_unique<WorldStorage>(map_database_path(world_dir_), items, log);
   players.set_store(std::make_unique<RecordPlayerStore>(storage_->records()));

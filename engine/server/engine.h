@@ -20,7 +20,9 @@
 #include "engine/players/chat.h"
 #include "engine/players/eating.h"
 #include "engine/players/effects.h"
+#include "engine/players/input_events.h"
 #include "engine/players/player_manager.h"
+#include "engine/players/player_physics.h"
 #include "engine/core/clock.h"
 #include "engine/craft/craft_registry.h"
 #include "engine/core/log.h"
@@ -49,6 +51,8 @@ struct EngineOptions {
   // Whether every step loads and generates the blocks around the players
   // (tests that step a fixed clock switch it off to stay deterministic).
   bool emerge_around_players = true;
+  // The monotonic clock advances only with the steps (tests, --manual-clock).
+  bool manual_clock = false;
 };
 
 class Engine {
@@ -101,6 +105,8 @@ public:
   Chat chat;
   Forms forms;
   Effects effects;
+  InputEvents input_events{players, server};
+  PlayerPhysics player_physics{players, log};
   ObjectManager entities{objects, items, settings, random, log};
   World world;
   EmergeQueue emerge{world, players, settings, log};

@@ -72,6 +72,11 @@ void Engine::wire_services() {
         block.objects.insert(block.objects.end(), saved.begin(), saved.end());
         block.modified = true;
       });
+  entities.set_unloaded_block_seams([this](const Pos& bp) { return world.loaded_block(bp) != nullptr; },
+                                    [this](const Pos& bp) {
+                                      // nullptr: never generated, or outside the limits
+                                      return world.load_block(bp) && world.unload_block(bp);
+                                    });
   world.set_live_object_snapshots([this] { return entities.blocks_with_entities(); },
                                   [this](const Pos& bp) { return entities.save_objects_in_block(bp, SaveReason::crash_copy); });
   server.register_on_shutdown([this] {

@@ -17,6 +17,7 @@ TestServer::TestServer(TestServerOptions options) {
   eo.world_dir = options.world_dir;
   eo.overrides = options.settings;
   eo.emerge_around_players = options.world_around_players;
+  eo.manual_clock = true;
   if (!options.world_around_players) eo.overrides.insert(eo.overrides.begin(), {"static_spawnpoint", "0,0,0"});
   // A new world folder would draw its map seed from the system: tests get the
   // terrain of a world kept in memory (seed 0) unless they name a seed.

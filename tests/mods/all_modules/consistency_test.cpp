@@ -21,6 +21,8 @@ const std::set<std::string> kOutsideNames = {
     "mesecons:redstone", "vkt_throwing:snowball", "vkt_throwing:egg", "vkt_throwing:ender_pearl",
     // No item of this game is a mushroom: the rabbit stew recipes cannot be completed.
     "group:mushroom",
+    // The extra ores that firearm recipes name.
+    "moreores:silver_ingot", "moreores:mithril_ingot", "moreores:mithril_block",
 };
 // Items of modules and parts still to be built; each goes once its module exists.
 const std::set<std::string> kNotYetBuilt = {
