@@ -13,6 +13,7 @@
 #include "mods/vkt_mobs/mob_death.h"
 #include "mods/vkt_mobs/mob_helpers.h"
 #include "mods/vkt_mobs/mob_lifecycle.h"
+#include "mods/vkt_mobs/mob_riding.h"
 #include "mods/vkt_mobs/mob_saved_state.h"
 #include "mods/vkt_mobs/mob_step.h"
 #include "mods/vkt_mobs/mob_type_fields.h"
@@ -100,6 +101,10 @@ void Mobs::register_mob(const std::string& name, MobDefinition definition) {
     Mob mob(self, *t, *this);
     if (behaviour.nametag_step && behaviour.nametag_step(mob, clicker)) return;
     if (t->hooks.on_rightclick && !mob.gone()) t->hooks.on_rightclick(mob, clicker);
+  };
+  def.on_detach_child = [this, t](Entity& self, ObjectRef& child) {
+    Mob mob(self, *t, *this);
+    rider_detached(mob, child);
   };
   def.on_blast = [this, t](Entity& self, double damage) {
     Mob mob(self, *t, *this);

@@ -100,6 +100,26 @@ public:
   // The radius within which count_mobs counts.
   double aoc_range() const;
 
+  // ---- eggs, feeding, the young and old names
+  // A craft item named `mob` that places one mob of that type. With addegg
+  // the background is drawn inside the egg outline.
+  void register_egg(const std::string& mob, const std::string& description, const std::string& background,
+                    bool addegg = false, bool no_creative = false);
+  // True when the clicker held the mob's food (one is taken): heals, grows a
+  // child, and every feed_count feeds readies (breed) and tames (tame).
+  bool feed_tame(Mob& self, ObjectRef* clicker, int feed_count, bool breed, bool tame);
+  // A young mob at `pos`; nullptr when it could not be added.
+  ObjectPtr spawn_child(const Vec3d& pos, const std::string& name);
+  // Stored eggs and mobs of the old name become the new type.
+  void alias_mob(const std::string& old_name, const std::string& new_name);
+  // Always refused: this game has no capture or protection of mobs.
+  bool capture_mob(Mob& self, ObjectRef* clicker, int chance_hand, int chance_net, int chance_lasso, bool force_take,
+                   bool replacewith) const;
+  bool protect(Mob& self, ObjectRef* clicker) const;
+
+  // Players whom riding seated on a mob (by name): their seat, eye offsets
+  // and size are undone when they leave it, even when the mob is gone.
+  std::set<std::string> riders;
   const MobType* type(const std::string& name) const;
   // The setting creative_mode at load, or the player's privilege "creative".
   bool is_creative(const std::string& player) const;

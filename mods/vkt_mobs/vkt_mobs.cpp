@@ -11,6 +11,9 @@
 #include "engine/players/player_manager.h"
 #include "engine/server/api.h"
 #include "mods/vkt_mobs/mob_behaviour.h"
+#include "mods/vkt_mobs/mob_breeding.h"
+#include "mods/vkt_mobs/mob_nametag.h"
+#include "mods/vkt_mobs/mob_riding.h"
 #include "mods/vkt_mobs/mobs_table.h"
 #include "mods/vkt_weather/vkt_weather_table.h"
 #include "mods/vkt_worlds/vkt_worlds_table.h"
@@ -36,6 +39,9 @@ void load_vkt_mobs(Api& api) {
   mobs.weather = api.modules().table<VktWeather>("vkt_weather");
   mobs.worlds = api.modules().table<VktWorlds>("vkt_worlds");
   install_behaviour(mobs);
+  install_breeding(mobs);
+  register_riding_callbacks(mobs);
+  register_nametag(mobs);
   if (mobs.settings.only_peaceful)
     api.players().register_on_joinplayer([&api](Player& player) {
       api.chat().send_player(player.player_name(), S("Peaceful mode active! No monsters will spawn."));
