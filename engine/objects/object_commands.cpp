@@ -1,11 +1,25 @@
 #include "engine/objects/object_commands.h"
 
+#include <cmath>
+
 #include "engine/objects/item_entity.h"
+#include "engine/objects/pathfinder.h"
 #include "engine/server/engine.h"
 
 namespace vk {
 
 namespace {
+
+// Bounds that keep one search's work small.
+constexpr double kMaxPathDistance = 64, kMaxClimb = 64, kMaxDrop = 64;
+
+double bounded(const CommandArgs& a, size_t i, const char* what, double fallback, double max) {
+  if (!a.has(i)) return fallback;
+  double v = a.number(i, what);
+  if (!std::isfinite(v) || v < 0 || v > max)
+    throw CommandError(std::string(what) + " must be a number from 0 to " + std::to_string(int(max)));
+  return v;
+}
 
 Json describe(const ObjectRef& o) {
   Json j = {{"id", o.id()}, {"identity", o.identity()}, {"pos", pos_to_string(o.pos())}, {"hp", o.hp()},
@@ -40,6 +54,17 @@ void register_object_commands(Engine& e) {
     Json out = Json::array();
     for (const ObjectPtr& o : list) out.push_back(describe(*o));
     return Json{{"objects", out}};
+  });
+  e.console.add("path", "X,Y,Z X,Y,Z [DISTANCE CLIMB DROP]", [&e](const CommandArgs& a) {
+    Pos from = a.pos(0, "X,Y,Z"), to = a.pos(1, "X,Y,Z");
+    int distance = int(bounded(a, 2, "DISTANCE", 16, kMaxPathDistance));
+    double climb = bounded(a, 3, "CLIMB", 1.1, kMaxClimb);
+    int drop = int(bounded(a, 4, "DROP", 6, kMaxDrop));
+    auto path = find_path(e.entities.nodes(), from, to, distance, climb, drop);
+    if (!path) return Json{{"path", nullptr}};
+    Json cells = Json::array();
+    for (const Pos& p : *path) cells.push_back(Json::array({p.x, p.y, p.z}));
+    return Json{{"path", cells}};
   });
   e.console.add("addentity", "X,Y,Z NAME [STATE]", [&e](const CommandArgs& a) {
     Vec3d pos = a.vec(0, "X,Y,Z");

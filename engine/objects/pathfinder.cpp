@@ -45,7 +45,8 @@ struct Open {
 } // namespace
 
 std::optional<std::vector<Pos>> find_path(const NodeQuery& nodes, const Pos& start, const Pos& goal,
-                                          int search_distance, double max_jump, int max_drop) {
+                                          int search_distance, double max_jump, int max_drop, PathStats* stats) {
+  if (stats) ++stats->searches;
   const Cells cells{nodes};
   const int jump = std::isfinite(max_jump) ? std::max(0, int(std::floor(max_jump))) : 0;
   max_drop = std::max(0, max_drop);
@@ -79,6 +80,7 @@ std::optional<std::vector<Pos>> find_path(const NodeQuery& nodes, const Pos& sta
     Record& rec = records[cur.key];
     if (rec.closed || cur.f != rec.g + cur.h) continue; // a stale entry
     rec.closed = true;
+    if (stats) ++stats->cells_expanded;
     const Pos c = unhash_pos(cur.key);
     const int g = rec.g;
     if (c == goal) {

@@ -5,6 +5,7 @@
 // diagonals), stepping up by at most `max_jump` nodes onto a higher cell
 // (a fractional climb height rounds down: 1.1 climbs one node) or dropping
 // by at most `max_drop` nodes. Unloaded cells are neither ground nor room.
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -12,9 +13,16 @@
 
 namespace vk {
 
+// What searches cost, summed over the searches that were handed the record.
+struct PathStats {
+  uint64_t searches = 0;
+  uint64_t cells_expanded = 0; // cells taken from the open list and closed
+};
+
 // The cells from `start` to `goal`, both included, or nothing when the goal
 // cannot be reached within `search_distance` nodes of the start on each axis.
 std::optional<std::vector<Pos>> find_path(const NodeQuery& nodes, const Pos& start, const Pos& goal,
-                                          int search_distance, double max_jump, int max_drop);
+                                          int search_distance, double max_jump, int max_drop,
+                                          PathStats* stats = nullptr);
 
 } // namespace vk

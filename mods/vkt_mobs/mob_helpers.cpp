@@ -138,6 +138,7 @@ double get_distance(const Vec3d& a, const Vec3d& b) {
 bool line_of_sight(Mob& mob, Vec3d from, const Vec3d& to, double step_length) {
   if (!(step_length > 0) || !std::isfinite(step_length)) step_length = 1;
   const NodeQuery& nodes = mob.mobs.api.objects().nodes();
+  ++mob.mobs.line_tests;
   SightLine sight = vk::line_of_sight(nodes, from, to, step_length);
   if (sight.clear) return true;
   const double total = get_distance(from, to);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/content/node.h"
+#include "engine/objects/pathfinder.h"
 #include "mods/vkt_mobs/mob.h"
 #include "mods/vkt_mobs/mob_arrow.h"
 #include "mods/vkt_mobs/mob_spawning.h"
@@ -77,6 +78,14 @@ public:
   std::set<std::string> invis;          // players mobs do not see
   std::set<std::string> spawning_mobs;  // every name given to register_mob
   MobBehaviour behaviour;
+  // The sight and height switches of path finding: one pair for every mob,
+  // so that what one mob's call sees triggers the next call of any mob.
+  bool los_switcher = false;
+  bool height_switcher = false;
+  // What path finding cost so far (searches, cells expanded) and the line
+  // tests mobs made; benchmarks read them.
+  PathStats path_stats;
+  uint64_t line_tests = 0;
   // The weather and world layers, when those modules are loaded.
   const VktWeather* weather = nullptr;
   const VktWorlds* worlds = nullptr;
