@@ -36,6 +36,15 @@ protected:
       if (!o->removed() && o->type_name() == "mobs_qd:silverfish") out.push_back(o->id());
     return out;
   }
+  // The generated infested stones of the area the fixture emerged.
+  std::vector<Pos> infested_stones() {
+    std::vector<Pos> out;
+    for (int x = -32; x < 32; ++x)
+      for (int y = -16; y < 32; ++y)
+        for (int z = -32; z < 32; ++z)
+          if (ts.api().world().get_node({x, y, z}).name == "mobs_qd:monster_egg_stone") out.push_back({x, y, z});
+    return out;
+  }
   const OreDef* infested_ore() {
     for (const OreDef& ore : ts.api().mapgen().registry.ores())
       if (ore.ore == "mobs_qd:monster_egg_stone") return &ore;
@@ -143,6 +152,7 @@ TEST_F(SilverfishV6, V6HasSparserOreInAllStone) {
   ASSERT_TRUE(ore);
   EXPECT_EQ(ore->clust_scarcity, 28 * 28 * 28);
   EXPECT_TRUE(ore->biomes.empty()) << "v6 has no biomes to limit it to";
+  EXPECT_FALSE(infested_stones().empty()) << "the generated stone holds some";
 }
 
 class SilverfishV7 : public Silverfish {
@@ -154,6 +164,16 @@ TEST_F(SilverfishV7, OtherGeneratorsLimitItToGrassland) {
   const OreDef* ore = infested_ore();
   ASSERT_TRUE(ore);
   EXPECT_EQ(ore->biomes, std::vector<std::string>{"grassland"});
+  // Stone outside grassland, where unlimited clusters would have put some.
+  int other_stone = 0;
+  for (int x = -32; x < 32; ++x)
+    for (int y = -16; y < 6; ++y)
+      for (int z = -32; z < 32; ++z) other_stone += ts.api().world().get_node({x, y, z}).name == "default:stone";
+  EXPECT_GT(other_stone, 20000);
+  for (const Pos& p : infested_stones()) {
+    std::optional<BiomeId> biome = ts.api().mapgen().biome_at(p);
+    EXPECT_TRUE(biome && ts.api().mapgen().biome_name(*biome) == "grassland") << pos_to_string(p);
+  }
 }
 
 class CreativeSilverfish : public Silverfish {
