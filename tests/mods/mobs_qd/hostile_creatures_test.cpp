@@ -66,6 +66,14 @@ TEST_F(Hostile, ABlazeFireballLightsTheCellItCameThrough) {
     EXPECT_EQ(node(stone + Pos{0, 1, 0}), c.after) << c.before;
     x += 3;
   }
+  // A node no module registers, as an old world holds it, takes no fire.
+  const Pos old_cell{7, 1, -8};
+  VoxelBuffer v = ts.api().world().read_area(old_cell, old_cell);
+  v.content[v.area.index(old_cell)] = ts.api().items().content_id_for_stored("gone:node");
+  ts.api().world().write_area(v);
+  shoot("mobs_qd:blaze_fireball", {7, 0.2, -8}, {0, -12, 0});
+  ts.cmd("step 0.05");
+  EXPECT_EQ(node(old_cell), "gone:node");
   // Protected ground takes no fire.
   ts.api().world().set_protection_handler([](const Pos& p, const std::string&) { return p.x > 0; });
   shoot("mobs_qd:blaze_fireball", {4, 0.2, -8}, {0, -12, 0});
