@@ -46,6 +46,12 @@ struct Creature {
   const char* loaded_line = nullptr;    // logged when log_mods is true
 };
 
+// A collision box (x1, y1, z1, x2, y2, z2) and a visual size equal on both axes.
+inline Json creature_box(double x1, double y1, double z1, double x2, double y2, double z2) {
+  return Json::array({x1, y1, z1, x2, y2, z2});
+}
+inline Json visual_size(double s) { return Json{{"x", s}, {"y", s}}; }
+
 // The definition data of a row with its item-map roles filled in.
 Json creature_fields(const MobsQd& qd, const Creature& row);
 // The mob type, the egg, the spawn rule and the load line of one row.

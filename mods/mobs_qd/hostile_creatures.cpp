@@ -7,11 +7,6 @@ namespace vk {
 
 namespace {
 
-Json box(double x1, double y1, double z1, double x2, double y2, double z2) {
-  return Json::array({x1, y1, z1, x2, y2, z2});
-}
-const Json kSize3 = {{"x", 3}, {"y", 3}};
-
 const std::vector<Creature>& rows() {
   static const std::vector<Creature> list = {
       {.name = "blaze",
@@ -24,8 +19,8 @@ const std::vector<Creature>& rows() {
                   {"fly", true}, {"fly_in", "air"}, {"jump", true}, {"jump_height", 4}, {"stepheight", 1.1},
                   {"water_damage", 2}, {"lava_damage", 0}, {"light_damage", 0}, {"fear_height", 0},
                   {"blood_amount", 0}, {"rotate", -180}, {"glow", 14}, {"ignores_nametag", false},
-                  {"collisionbox", box(-0.3, -0.01, -0.3, 0.3, 1.79, 0.3)}, {"visual", "mesh"},
-                  {"visual_size", kSize3}, {"mesh", "mobs_qd_blaze.b3d"}, {"textures", {"mobs_qd_blaze.png"}},
+                  {"collisionbox", creature_box(-0.3, -0.01, -0.3, 0.3, 1.79, 0.3)}, {"visual", "mesh"},
+                  {"visual_size", visual_size(3)}, {"mesh", "mobs_qd_blaze.b3d"}, {"textures", {"mobs_qd_blaze.png"}},
                   {"makes_footstep_sound", false},
                   {"sounds", {{"random", "mobs_qd_blaze_breath"}, {"damage", "mobs_qd_blaze_hurt"},
                               {"death", "mobs_qd_blaze_died"}, {"distance", 16}}},
@@ -50,7 +45,8 @@ const std::vector<Creature>& rows() {
                   {"fly", true}, {"fly_in", "air"}, {"jump", true}, {"jump_height", 14}, {"stepheight", 1.2},
                   {"water_damage", 0}, {"lava_damage", 0}, {"light_damage", 0}, {"fear_height", 0},
                   {"blood_amount", 0}, {"rotate", 0}, {"ignores_nametag", true},
-                  {"collisionbox", box(-2, 3, -2, 2, 5, 2)}, {"visual", "mesh"}, {"visual_size", kSize3},
+                  {"collisionbox", creature_box(-2, 3, -2, 2, 5, 2)}, {"visual", "mesh"},
+                  {"visual_size", visual_size(3)},
                   {"mesh", "mobs_qd_dragon.b3d"}, {"textures", {"mobs_qd_dragon.png"}},
                   {"makes_footstep_sound", false},
                   {"sounds", {{"attack", "mobs_qd_ender_dragon_attack"},
@@ -66,8 +62,8 @@ const std::vector<Creature>& rows() {
                   {"jump", true}, {"jump_height", 4}, {"stepheight", 1.1}, {"water_damage", 0},
                   {"lava_damage", 4}, {"light_damage", 0}, {"fear_height", 4}, {"blood_amount", 0},
                   {"rotate", 0}, {"ignores_nametag", false},
-                  {"collisionbox", box(-0.2, -0.01, -0.2, 0.2, 0.29, 0.2)}, {"visual", "mesh"},
-                  {"visual_size", kSize3}, {"mesh", "mobs_qd_endermite.b3d"},
+                  {"collisionbox", creature_box(-0.2, -0.01, -0.2, 0.2, 0.29, 0.2)}, {"visual", "mesh"},
+                  {"visual_size", visual_size(3)}, {"mesh", "mobs_qd_endermite.b3d"},
                   {"textures", {"mobs_qd_endermite.png"}}, {"makes_footstep_sound", false},
                   {"sounds", {{"random", "mobs_rat"}, {"distance", 16}}}}},
   };

@@ -11,11 +11,6 @@ namespace {
 
 int water(const SpawnHeight& h) { return int(std::floor(h.water + 0.5)); }
 
-Json box(double x1, double y1, double z1, double x2, double y2, double z2) {
-  return Json::array({x1, y1, z1, x2, y2, z2});
-}
-Json size(double s) { return Json{{"x", s}, {"y", s}}; }
-
 // The two guardians differ in body, strength and their second drop.
 Json guardian_fields(Json own) {
   Json f = {{"type", "monster"},        {"passive", false},
@@ -56,8 +51,8 @@ const std::vector<Creature>& rows() {
                   {"walk_velocity", 0.6}, {"run_velocity", 2}, {"damage", 0}, {"reach", 3}, {"view_range", 16},
                   {"jump", true}, {"stepheight", 1.2}, {"water_damage", 0}, {"lava_damage", 0},
                   {"light_damage", 0}, {"fear_height", 0}, {"blood_amount", 5},
-                  {"collisionbox", box(-0.35, -0.01, -0.35, 0.35, 1, 0.35)}, {"visual", "mesh"},
-                  {"visual_size", size(3)}, {"mesh", "mobs_qd_agent.b3d"}, {"textures", {"mobs_qd_agent.png"}},
+                  {"collisionbox", creature_box(-0.35, -0.01, -0.35, 0.35, 1, 0.35)}, {"visual", "mesh"},
+                  {"visual_size", visual_size(3)}, {"mesh", "mobs_qd_agent.b3d"}, {"textures", {"mobs_qd_agent.png"}},
                   {"makes_footstep_sound", false},
                   {"animation", {{"stand_start", 20}, {"stand_end", 60}, {"stand_speed", 25},
                                  {"walk_start", 0}, {"walk_end", 20}, {"walk_speed", 25},
@@ -70,8 +65,9 @@ const std::vector<Creature>& rows() {
                   {"fly", true}, {"jump", false}, {"stepheight", 0.1}, {"water_damage", 0}, {"lava_damage", 4},
                   {"light_damage", 0}, {"fear_height", 4}, {"runaway", true}, {"blood_amount", 5},
                   {"blood_texture", "mobs_qd_squid_blood.png"},
-                  {"collisionbox", box(-0.4, 0.1, -0.4, 0.4, 0.9, 0.4)}, {"visual", "mesh"},
-                  {"visual_size", size(1.75)}, {"mesh", "mobs_qd_squid.b3d"}, {"textures", {"mobs_qd_squid.png"}},
+                  {"collisionbox", creature_box(-0.4, 0.1, -0.4, 0.4, 0.9, 0.4)}, {"visual", "mesh"},
+                  {"visual_size", visual_size(1.75)}, {"mesh", "mobs_qd_squid.b3d"},
+                  {"textures", {"mobs_qd_squid.png"}},
                   {"makes_footstep_sound", false},
                   {"sounds", {{"damage", "mobs_qd_squid_hurt"}, {"death", "mobs_qd_squid_hurt"}, {"distance", 16}}},
                   {"animation", {{"stand_start", 1}, {"stand_end", 60}, {"walk_start", 1}, {"walk_end", 60},
@@ -85,8 +81,8 @@ const std::vector<Creature>& rows() {
       {.name = "guardian",
        .egg_description = "Guardian",
        .fields = guardian_fields({{"hp_min", 30}, {"hp_max", 30}, {"damage", 6},
-                                  {"collisionbox", box(-0.425, 0.25, -0.425, 0.425, 1.1, 0.425)},
-                                  {"visual_size", size(3)}, {"textures", {"mobs_qd_guardian.png"}}}),
+                                  {"collisionbox", creature_box(-0.425, 0.25, -0.425, 0.425, 1.1, 0.425)},
+                                  {"visual_size", visual_size(3)}, {"textures", {"mobs_qd_guardian.png"}}}),
        .fly_in_keys = {"water_source", "river_water_source"},
        .drops = with_guardian_drops({{.key = "prismarine_shard", .chance = 1, .min = 0, .max = 2}}),
        .spawn = CreatureSpawn{.spawn_list = "water", .neighbours = Neighbours::spawn_water,
@@ -96,8 +92,8 @@ const std::vector<Creature>& rows() {
       {.name = "guardian_elder",
        .egg_description = "Elder Guardian",
        .fields = guardian_fields({{"hp_min", 80}, {"hp_max", 80}, {"damage", 8},
-                                  {"collisionbox", box(-0.99875, 0.5, -0.99875, 0.99875, 2.4975, 0.99875)},
-                                  {"visual_size", size(7)}, {"textures", {"mobs_qd_guardian_elder.png"}}}),
+                                  {"collisionbox", creature_box(-0.99875, 0.5, -0.99875, 0.99875, 2.4975, 0.99875)},
+                                  {"visual_size", visual_size(7)}, {"textures", {"mobs_qd_guardian_elder.png"}}}),
        .fly_in_keys = {"water_source", "river_water_source"},
        .drops = with_guardian_drops({{.key = "prismarine_shard", .chance = 1, .min = 0, .max = 2},
                                      {.key = "wet_sponge", .chance = 1, .min = 1, .max = 1}}),
@@ -111,8 +107,8 @@ const std::vector<Creature>& rows() {
                   {"walk_velocity", 1}, {"run_velocity", 4.4}, {"damage", 0}, {"reach", 3}, {"view_range", 16},
                   {"jump", true}, {"stepheight", 1.1}, {"water_damage", 0}, {"lava_damage", 4},
                   {"light_damage", 0}, {"fear_height", 4}, {"runaway", true}, {"blood_amount", 5},
-                  {"collisionbox", box(-0.45, -0.01, -0.45, 0.45, 1.86, 0.45)}, {"visual", "mesh"},
-                  {"visual_size", size(3)}, {"mesh", "mobs_qd_llama.b3d"},
+                  {"collisionbox", creature_box(-0.45, -0.01, -0.45, 0.45, 1.86, 0.45)}, {"visual", "mesh"},
+                  {"visual_size", visual_size(3)}, {"mesh", "mobs_qd_llama.b3d"},
                   // Chest, decoration and coat: one set is drawn for each new llama.
                   {"textures", {{"blank.png", "blank.png", "mobs_qd_llama_brown.png"},
                                 {"blank.png", "blank.png", "mobs_qd_llama_creamy.png"},
