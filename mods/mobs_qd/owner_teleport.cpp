@@ -2,7 +2,7 @@
 // ground beside its owner, checked every few seconds.
 #include <algorithm>
 #include <array>
-#include <cmath>
+#include <optional>
 #include <string>
 
 #include "engine/content/registry.h"
@@ -24,8 +24,7 @@ constexpr const char* kTimer = "_teleport_timer";
 
 // The walkable flag of a loaded, known node; nullopt when it is neither.
 std::optional<bool> walkable_at(Api& api, const Vec3d& at) {
-  const Pos cell{int(std::floor(at.x + 0.5)), int(std::floor(at.y + 0.5)), int(std::floor(at.z + 0.5))};
-  const std::optional<Node> node = api.world().get_node_or_nothing(cell);
+  const std::optional<Node> node = api.world().get_node_or_nothing(round_to_node(at));
   if (!node) return std::nullopt;
   const ItemDef* def = api.items().find(node->name);
   if (!def || !def->is_node()) return std::nullopt;

@@ -47,6 +47,16 @@ std::array<double, 6> type_box(const EntityDef& def) {
   return b;
 }
 
+// Whether the cells the box spans above s hold nothing walkable (heights
+// outermost, then x, then z).
+bool has_room(const Mobs& mobs, const Pos& s, const Span& xs, const Span& zs, int height) {
+  for (int y = 0; y <= height; ++y)
+    for (int x = xs.from; x <= xs.to; ++x)
+      for (int z = zs.from; z <= zs.to; ++z)
+        if (node_ok(mobs, s + Pos{x, y, z}).walkable) return false;
+  return true;
+}
+
 void refuse(Api& api, const std::string& name, const std::string& at, const std::string& reason) {
   api.log().info("Mob spawn of " + name + " at " + at + " failed, " + reason);
 }
@@ -84,20 +94,15 @@ void attempt(Mobs& mobs, const std::string& name, const SpawnLimits& limits, con
 
   const auto b = type_box(*def);
   const Span xs = span(b[3] - b[0]), zs = span(b[5] - b[2]);
-  const int height = std::clamp(int(std::ceil(std::clamp(b[4] - b[1], 0.0, double(kMaxRoomCells)))) - 1, 0,
-                                kMaxRoomCells);
-  for (int y = 0; y <= height; ++y)
-    for (int x = xs.from; x <= xs.to; ++x)
-      for (int z = zs.from; z <= zs.to; ++z) {
-        if (!node_ok(mobs, s + Pos{x, y, z}).walkable) continue;
-        refuse(api, name, at, "too little space!");
-        const std::string smaller = def->fields.value("spawn_small_alternative", Json()).is_string()
-                                        ? def->fields["spawn_small_alternative"].get<std::string>()
-                                        : "";
-        if (smaller.empty() || node_ok(mobs, s).walkable || tried.count(smaller)) return;
-        api.log().info("Trying to spawn smaller alternative mob: " + smaller);
-        return attempt(mobs, smaller, limits, n, node, counts, tried);
-      }
+  const int height = std::max(0, int(std::ceil(std::clamp(b[4] - b[1], 0.0, double(kMaxRoomCells)))) - 1);
+  if (!has_room(mobs, s, xs, zs, height)) {
+    refuse(api, name, at, "too little space!");
+    const Json& alternative = def->fields.value("spawn_small_alternative", Json());
+    const std::string smaller = alternative.is_string() ? alternative.get<std::string>() : "";
+    if (smaller.empty() || node_ok(mobs, s).walkable || tried.count(smaller)) return;
+    api.log().info("Trying to spawn smaller alternative mob: " + smaller);
+    return attempt(mobs, smaller, limits, n, node, counts, tried);
+  }
 
   Vec3d place = to_real(s) + Vec3d{xs.width % 2 == 0 ? 0.5 : 0, 0.5, zs.width % 2 == 0 ? 0.5 : 0};
   ObjectPtr added = api.objects().add_entity(place, name);
