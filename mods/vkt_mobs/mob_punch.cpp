@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/content/digging.h"
 #include "engine/content/registry.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/settings.h"
 #include "engine/map/world.h"
-#include "engine/modules/modules.h"
 #include "engine/objects/object_manager.h"
 #include "engine/players/effects.h"
 #include "engine/players/player.h"

@@ -1,6 +1,5 @@
 #include "mods/vkt_mobs/mob_targets.h"
 
-#include <limits>
 
 #include "engine/objects/object_manager.h"
 #include "engine/players/player.h"

@@ -57,7 +57,8 @@ TEST_F(BehaviourTest, OfTwoPlayersAtEqualDistanceTheFirstInOrderIsChosen) {
   join("alice", 4, 0);
   join("bob", -4, 0);
   uint64_t z = put("test:zombie", 0, 0);
-  monster_attack(*std::make_unique<Mob>(mob(z)));
+  Mob z_mob = mob(z);
+  monster_attack(z_mob);
   EXPECT_EQ(attack_of(z), player("alice"));
 }
 
@@ -127,9 +128,11 @@ TEST_F(BehaviourTest, NpcsAttackMonstersOnlyWhenTheyAttackMonsters) {
   join("alice", 2, 0);
   uint64_t z = put("test:zombie", 0, 5);
   uint64_t plain = put("test:villager", 0, 0), guard = put("test:guard", 0, 1);
-  npc_attack(*std::make_unique<Mob>(mob(plain)));
+  Mob plain_mob = mob(plain);
+  npc_attack(plain_mob);
   EXPECT_FALSE(attack_of(plain));
-  npc_attack(*std::make_unique<Mob>(mob(guard)));
+  Mob guard_mob = mob(guard);
+  npc_attack(guard_mob);
   ASSERT_TRUE(attack_of(guard));
   EXPECT_EQ(attack_of(guard)->id(), z) << "never the nearer player";
 }
@@ -147,7 +150,8 @@ protected:
 TEST_P(NoTargetSearchTest, MonstersLookForNobody) {
   join("alice", 3, 0);
   uint64_t z = put("test:zombie", 0, 0);
-  monster_attack(*std::make_unique<Mob>(mob(z)));
+  Mob z_mob = mob(z);
+  monster_attack(z_mob);
   EXPECT_FALSE(attack_of(z));
 }
 

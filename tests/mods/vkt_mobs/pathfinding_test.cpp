@@ -79,6 +79,8 @@ TEST_F(PathTest, AChaserStuckBehindAWallWalksTheWaypointsAroundIt) {
   ts.step(3.5);
   EXPECT_LT(m.pos().x, 3) << "it runs into the wall first";
   EXPECT_GE(searches(), 1u) << "stuck, or higher than her while it jumps at the wall";
+  EXPECT_GT(mobs().path_stats.cells_expanded, searches());
+  EXPECT_GT(mobs().line_tests, 0u);
   ts.step(12);
   EXPECT_LT(get_distance(m.pos(), ts.api().players().get("alice")->pos()), 3) << pos_to_string(m.pos());
   EXPECT_EQ(ts.cmd("find 3,1,-3 3,2,3 test:stone")["positions"].size(), 14u) << "path finding 1 changes nothing";
