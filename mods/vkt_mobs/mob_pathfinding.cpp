@@ -138,8 +138,9 @@ void search(Mob& mob, Vec3d s, const ObjectPtr& target) {
 
 } // namespace
 
-bool mob_may_dig(Mob& mob, const Pos& pos) {
-  Api& api = mob.mobs.api;
+bool mob_may_dig(Mob& mob, const Pos& pos) { return node_may_be_cleared(mob.mobs.api, pos); }
+
+bool node_may_be_cleared(Api& api, const Pos& pos) {
   const Node node = api.world().get_node(pos);
   if (node.name == "air" || node.name == "ignore") return false;
   const ItemDef* def = api.items().find(node.name);

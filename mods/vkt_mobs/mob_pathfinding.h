@@ -9,6 +9,7 @@
 
 namespace vk {
 
+class Api;
 class Mob;
 
 // Called by the melee chase beyond reach with a fresh copy of the mob's
@@ -23,5 +24,7 @@ std::optional<Vec3d> waypoint_step(Mob& mob, const Vec3d& s, double dist);
 // level, unbreakable or liquid group, no metadata, and a dig guard that lets
 // nobody in particular dig it.
 bool mob_may_dig(Mob& mob, const Pos& pos);
+// The same test for anything that clears nodes without a mob (the dragon's roar).
+bool node_may_be_cleared(Api& api, const Pos& pos);
 
 } // namespace vk

@@ -214,12 +214,12 @@ TEST_F(DiggerTest, PathFindingOneNeverChangesANode) {
   EXPECT_EQ(ts.cmd("node 0,2,1")["name"], "test:stone");
 }
 
-class NoGriefingTest : public DiggerTest {
+class NoGriefingDiggerTest : public DiggerTest {
 protected:
-  NoGriefingTest() : DiggerTest(chase_options({{"mobs_griefing", "false"}})) {}
+  NoGriefingDiggerTest() : DiggerTest(chase_options({{"mobs_griefing", "false"}})) {}
 };
 
-TEST_F(NoGriefingTest, ADiggerWithoutGriefingChangesNoNode) {
+TEST_F(NoGriefingDiggerTest, ADiggerWithoutGriefingChangesNoNode) {
   Mob m = facing("test:digger", "test:stone", "test:stone");
   stuck(m);
   EXPECT_EQ(searches(), 1u);

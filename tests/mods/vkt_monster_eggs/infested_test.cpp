@@ -5,6 +5,7 @@
 #include "engine/content/registry.h"
 #include "engine/core/settings.h"
 #include "engine/map/world.h"
+#include "engine/objects/entity.h"
 #include "engine/objects/object_manager.h"
 #include "engine/players/player.h"
 #include "engine/players/player_manager.h"
@@ -21,14 +22,10 @@ const Pos kBlock{0, 0, 2};
 
 class Infested : public ::testing::Test {
 protected:
+  // Without the creature module no silverfish type exists.
   explicit Infested(bool with_silverfish = false) {
     std::vector<ModuleDef> list = all_modules();
-    if (with_silverfish)
-      list.insert(list.end() - 1, ModuleDef{"silverfish_stand_in", [](Api& api) {
-                                              EntityDef silverfish;
-                                              silverfish.name = "mobs_qd:silverfish";
-                                              api.objects().register_entity(silverfish);
-                                            }});
+    if (!with_silverfish) std::erase_if(list, [](const ModuleDef& m) { return m.name == "mobs_qd"; });
     ts.engine().start(list, load_order_rules());
     ts.api().world().emerge_area({-16, -16, -16}, {15, 15, 15});
     player = ts.api().players().join("sam");
@@ -100,8 +97,13 @@ TEST_F(Infested, DugInSurvivalItLogsThatTheSilverfishIsMissing) {
 
 TEST_F(InfestedWithSilverfish, DugInSurvivalItReleasesASilverfishWhereItStood) {
   dig_infested_stone();
-  EXPECT_EQ(silverfish().size(), 1u);
+  ASSERT_EQ(silverfish().size(), 1u);
   EXPECT_FALSE(ts.log.contains(kSilverfishMissing));
+  // A live, wild mob of the creature module.
+  const Entity* fish = entity_of(silverfish().front());
+  EXPECT_EQ(fish->field("_pfe_is_mob"), true);
+  EXPECT_EQ(fish->field("health"), 8);
+  EXPECT_EQ(fish->field("tamed"), false);
 }
 
 TEST_F(InfestedWithSilverfish, ACreativeWorldReleasesNothing) {
