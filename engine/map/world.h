@@ -28,6 +28,7 @@
 #include "engine/map/node_matcher.h"
 #include "engine/map/node_rules.h"
 #include "engine/map/schematic.h"
+#include "engine/map/timer_schedule.h"
 #include "engine/map/voxel_buffer.h"
 
 namespace vk {
@@ -267,7 +268,7 @@ private:
   // Answers the blocks whose copy changed (marked modified).
   std::vector<MapBlock*> snapshot_live_objects();
   bool unload_blocks(const std::vector<Pos>& victims);
-  // Drops empty metadata and stamps the block with the time of the write.
+  // Drops empty metadata, copies the counted timers and stamps the block with the time of the write.
   void prepare_for_write(MapBlock& b, double now);
   // Generates the chunk of a block, merging every chunk asked for before it.
   void generate_chunk_of(const Pos& blockpos);
@@ -349,6 +350,11 @@ private:
   // Copies the queued cells, in queue order, into the blocks about to be written.
   void note_queued_liquid();
   void timers_after_load(MapBlock& b);
+  // Copies the elapsed times the schedule counted into a block about to be written.
+  void timers_before_write(MapBlock& b) const;
+  void timers_after_unload(const MapBlock& b);
+  // Stops the timer of one cell of a loaded block.
+  void drop_timer(MapBlock& b, uint16_t index);
 
   ItemRegistry& items_;
   Clock& clock_;
@@ -371,8 +377,8 @@ private:
   std::unordered_set<Pos, PosHasher> active_blocks_;
   // Blocks the store answered as never generated, not asked for again.
   std::unordered_set<Pos, PosHasher> missing_blocks_;
-  // Blocks that held timers when last seen: the timer step visits only these.
-  std::unordered_set<Pos, PosHasher> timer_blocks_;
+  // The timers of the loaded blocks, counting.
+  TimerSchedule timer_schedule_;
   // Cached last block lookup: most accesses touch the same block in a row.
   mutable const MapBlock* cache_block_ = nullptr;
   mutable Pos cache_pos_;
