@@ -198,8 +198,10 @@ public:
   int liquid_level(const Pos& p) const;
   // Queues the cell and its liquid neighbours when a change there can move liquid.
   void queue_liquid_update(const Pos& p);
-  // Queues every cell of a block just added that queue_liquid_update would
-  // queue, passing over the cells that hold no liquid and have none beside.
+  // Queues the cells of a block just added that queue_liquid_update would
+  // queue and whose update can change something: a cell that no liquid can
+  // enter or reach, and a source with only sources and such cells around
+  // (still water), are passed over, so that a calm ocean arrives settled.
   void queue_liquids_of_block(const MapBlock& b);
   // Runs one liquid pass over the queued cells (the liquid phase calls this).
   void run_liquid_pass();
