@@ -104,19 +104,24 @@ void World::queue_liquids_of_block(const MapBlock& b) {
   }
   if (!inside && std::none_of(face_wet, face_wet + 6, [](bool w) { return w; })) return;
   const Pos o = block_origin(b.blockpos);
-  // Cells are read through the block and the 26 around it, found once; a
-  // cell that is not loaded or lies outside the world is closed (its update
-  // does nothing).
+  // The kinds of the block's cells and of three layers around it (as far as
+  // the tests below reach from a cell beside the block), read once; a cell that is not loaded or lies
+  // outside the world is closed (its update does nothing).
+  constexpr int P = S + 6;
   const MapBlock* around[27];
   for (int z = -1, k = 0; z <= 1; ++z)
     for (int y = -1; y <= 1; ++y)
       for (int x = -1; x <= 1; ++x, ++k) around[k] = k == 13 ? &b : loaded_block(b.blockpos + Pos{x, y, z});
-  auto kind_at = [&](const Pos& l) {
-    const MapBlock* m = around[((l.x >> 4) + 1) + 3 * ((l.y >> 4) + 1) + 9 * ((l.z >> 4) + 1)];
-    if (!m || !inside_world(o + l)) return Kind::closed;
-    content_t c = m->content[size_t((l.z & 15) * S * S + (l.y & 15) * S + (l.x & 15))];
-    return c < kinds.size() ? kinds[c] : Kind::closed;
-  };
+  std::vector<Kind> padded(size_t(P * P * P));
+  for (int z = -3, k = 0; z < S + 3; ++z)
+    for (int y = -3; y < S + 3; ++y)
+      for (int x = -3; x < S + 3; ++x, ++k) {
+        const MapBlock* m = around[((x >> 4) + 1) + 3 * ((y >> 4) + 1) + 9 * ((z >> 4) + 1)];
+        if (!m || !inside_world(o + Pos{x, y, z})) continue; // closed, as the array starts
+        content_t c = m->content[size_t((z & 15) * S * S + (y & 15) * S + (x & 15))];
+        padded[size_t(k)] = c < kinds.size() ? kinds[c] : Kind::closed;
+      }
+  auto kind_at = [&](const Pos& l) { return padded[size_t(((l.z + 3) * P + l.y + 3) * P + l.x + 3)]; };
   // A cell whose update leaves it as it is and queues nothing: a closed one,
   // or an open one with no liquid above or beside to flow in from.
   auto still_dry = [&](const Pos& l, Kind k) {
