@@ -216,6 +216,7 @@ std::vector<MapBlock*> World::snapshot_live_objects() {
 
 void World::prepare_for_write(MapBlock& b, double now) {
   for (auto it = b.meta.begin(); it != b.meta.end();) it = it->second.empty() ? b.meta.erase(it) : std::next(it);
+  timers_before_write(b);
   b.timestamp = now;
 }
 
@@ -373,6 +374,7 @@ bool World::unload_blocks(const std::vector<Pos>& victims) {
   }
   for (MapBlock* b : recopied) b->modified = false;
   for (const Pos& bp : victims) {
+    timers_after_unload(*blocks_[bp]);
     blocks_.erase(bp);
     last_used_.erase(bp);
     rules_.forget_block(bp);
@@ -450,7 +452,7 @@ bool World::set_node(const Pos& p, const Node& node) {
   if (!b) return false;
   uint16_t i = local_index(p);
   b->meta.erase(i);
-  b->timers.erase(i);
+  drop_timer(*b, i);
   LightChange lc = light_before(p);
   content_t before = b->content[i], after = items_.content_id(def->name);
   write_cell(*b, p, after, node.param1, node.param2);

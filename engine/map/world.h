@@ -28,6 +28,7 @@
 #include "engine/map/node_matcher.h"
 #include "engine/map/node_rules.h"
 #include "engine/map/schematic.h"
+#include "engine/map/timer_schedule.h"
 #include "engine/map/voxel_buffer.h"
 
 namespace vk {
@@ -199,8 +200,10 @@ public:
   int liquid_level(const Pos& p) const;
   // Queues the cell and its liquid neighbours when a change there can move liquid.
   void queue_liquid_update(const Pos& p);
-  // Queues every cell of a block just added that queue_liquid_update would
-  // queue, passing over the cells that hold no liquid and have none beside.
+  // Queues the cells of a block just added that queue_liquid_update would
+  // queue and whose update can change something: a cell that no liquid can
+  // enter or reach, and a source with only sources and such cells around
+  // (still water), are passed over, so that a calm ocean arrives settled.
   void queue_liquids_of_block(const MapBlock& b);
   // Runs one liquid pass over the queued cells (the liquid phase calls this).
   void run_liquid_pass();
@@ -269,7 +272,7 @@ private:
   // Answers the blocks whose copy changed (marked modified).
   std::vector<MapBlock*> snapshot_live_objects();
   bool unload_blocks(const std::vector<Pos>& victims);
-  // Drops empty metadata and stamps the block with the time of the write.
+  // Drops empty metadata, copies the counted timers and stamps the block with the time of the write.
   void prepare_for_write(MapBlock& b, double now);
   // Generates the chunk of a block, merging every chunk asked for before it.
   void generate_chunk_of(const Pos& blockpos);
@@ -351,6 +354,11 @@ private:
   // Copies the queued cells, in queue order, into the blocks about to be written.
   void note_queued_liquid();
   void timers_after_load(MapBlock& b);
+  // Copies the elapsed times the schedule counted into a block about to be written.
+  void timers_before_write(MapBlock& b) const;
+  void timers_after_unload(const MapBlock& b);
+  // Stops the timer of one cell of a loaded block.
+  void drop_timer(MapBlock& b, uint16_t index);
 
   ItemRegistry& items_;
   Clock& clock_;
@@ -373,8 +381,8 @@ private:
   std::unordered_set<Pos, PosHasher> active_blocks_;
   // Blocks the store answered as never generated, not asked for again.
   std::unordered_set<Pos, PosHasher> missing_blocks_;
-  // Blocks that held timers when last seen: the timer step visits only these.
-  std::unordered_set<Pos, PosHasher> timer_blocks_;
+  // The timers of the loaded blocks, counting.
+  TimerSchedule timer_schedule_;
   // Cached last block lookup: most accesses touch the same block in a row.
   mutable const MapBlock* cache_block_ = nullptr;
   mutable Pos cache_pos_;

@@ -70,7 +70,7 @@ std::vector<Pos> World::merge_chunk(GeneratedChunk& chunk) {
       if (c == CONTENT_IGNORE || c == CONTENT_AIR || c >= known || b.content[size_t(i)] != CONTENT_AIR) continue;
       changes.push_back(light_before(p));
       b.meta.erase(uint16_t(i));
-      b.timers.erase(uint16_t(i));
+      drop_timer(b, uint16_t(i));
       write_cell(b, p, c, buf.param1[vi], buf.param2[vi]);
     }
   };

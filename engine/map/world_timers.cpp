@@ -1,9 +1,9 @@
 // Node timers, kept with their map block. A block taken from the store
 // adds the time it spent unloaded, so a handler sees the whole elapsed time.
-// Timers count down in every loaded block; the step visits only the blocks
-// known to hold timers (a block leaves that list once it holds none).
-#include <algorithm>
-
+// The timers of loaded blocks count in the schedule, which a step asks only
+// for the due ones; a block's own list holds its timers with the elapsed
+// times they had when the block was last written, and is brought up to date
+// from the schedule before each write.
 #include "engine/core/clock.h"
 #include "engine/map/world.h"
 
@@ -12,66 +12,67 @@ namespace vk {
 void World::start_timer(const Pos& p, double timeout, double elapsed) {
   MapBlock* b = block_for_write(p);
   if (!b) return;
-  b->timers[local_index(p)] = NodeTimer{timeout, elapsed};
-  timer_blocks_.insert(b->blockpos);
+  const NodeTimer timer{timeout, elapsed};
+  b->timers[local_index(p)] = timer;
+  timer_schedule_.add(p, timer);
 }
 
 void World::stop_timer(const Pos& p) {
   MapBlock* b = block_for_write(p);
-  if (b) b->timers.erase(local_index(p));
+  if (b) drop_timer(*b, local_index(p));
+}
+
+void World::drop_timer(MapBlock& b, uint16_t index) {
+  if (b.timers.erase(index)) timer_schedule_.remove(block_origin(b.blockpos) + local_pos(index));
 }
 
 std::optional<NodeTimer> World::get_timer(const Pos& p) const {
-  if (!inside_world(p)) return std::nullopt;
-  const MapBlock* b = loaded_block(node_to_block(p));
-  if (!b) return std::nullopt;
-  auto it = b->timers.find(local_index(p));
-  if (it == b->timers.end()) return std::nullopt;
-  return it->second;
+  if (!inside_world(p) || !loaded_block(node_to_block(p))) return std::nullopt;
+  return timer_schedule_.find(p);
 }
 
 void World::timers_after_load(MapBlock& b) {
-  if (b.timers.empty()) return;
-  timer_blocks_.insert(b.blockpos);
-  if (b.timestamp < 0) return;
-  double away = clock_.game_time() - b.timestamp;
-  if (away <= 0) return;
-  for (auto& [i, t] : b.timers) t.elapsed += away;
+  double away = b.timestamp < 0 ? 0 : clock_.game_time() - b.timestamp;
+  const Pos o = block_origin(b.blockpos);
+  for (auto& [i, t] : b.timers) {
+    if (away > 0) t.elapsed += away;
+    timer_schedule_.add(o + local_pos(i), t);
+  }
+}
+
+void World::timers_before_write(MapBlock& b) const {
+  const Pos o = block_origin(b.blockpos);
+  for (auto it = b.timers.begin(); it != b.timers.end();) {
+    auto counted = timer_schedule_.find(o + local_pos(it->first));
+    if (!counted) { // fell due in this step and waits for its handler: gone, as its handler sees it
+      it = b.timers.erase(it);
+      continue;
+    }
+    it->second.elapsed = counted->elapsed;
+    ++it;
+  }
+}
+
+void World::timers_after_unload(const MapBlock& b) {
+  const Pos o = block_origin(b.blockpos);
+  for (const auto& [i, t] : b.timers) timer_schedule_.remove(o + local_pos(i));
 }
 
 void World::run_timers(double dtime) {
-  struct Due {
-    Pos pos;
-    NodeTimer timer;
-  };
-  std::vector<Due> due;
-  for (auto held = timer_blocks_.begin(); held != timer_blocks_.end();) {
-    MapBlock* b = loaded_block(*held);
-    if (!b || b->timers.empty()) { // unloaded, or its timers stopped or fired
-      held = timer_blocks_.erase(held);
+  const std::vector<TimerSchedule::Due> due = timer_schedule_.advance(dtime);
+  for (const auto& d : due)
+    if (MapBlock* b = loaded_block(node_to_block(d.pos))) b->modified = true;
+  for (const auto& d : due) {
+    const ItemDef& def = def_at(d.pos);
+    // No timer operation: the timer is dropped.
+    bool again = def.on_timer && def.on_timer(d.pos, d.timer.elapsed);
+    if (get_timer(d.pos)) continue; // a start made inside the handler wins over the re-arm
+    if (again) {
+      start_timer(d.pos, d.timer.timeout);
       continue;
     }
-    Pos o = block_origin(*held);
-    ++held;
-    for (auto it = b->timers.begin(); it != b->timers.end();) {
-      it->second.elapsed += dtime;
-      if (it->second.elapsed + 1e-9 >= it->second.timeout) {
-        due.push_back({o + local_pos(it->first), it->second});
-        it = b->timers.erase(it);
-        b->modified = true;
-      } else {
-        ++it;
-      }
-    }
-  }
-  // Same order every run: the map's own order is not stable.
-  std::sort(due.begin(), due.end(), [](const Due& a, const Due& b) { return a.pos < b.pos; });
-  for (const Due& d : due) {
-    const ItemDef& def = def_at(d.pos);
-    if (!def.on_timer) continue; // no timer operation: the timer is dropped
-    bool again = def.on_timer(d.pos, d.timer.elapsed);
-    // A start made inside the handler wins over the re-arm.
-    if (again && !get_timer(d.pos)) start_timer(d.pos, d.timer.timeout);
+    if (MapBlock* b = loaded_block(node_to_block(d.pos))) b->timers.erase(local_index(d.pos));
+    timer_schedule_.remove(d.pos);
   }
 }
 

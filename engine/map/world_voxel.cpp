@@ -57,7 +57,7 @@ void World::write_area(const VoxelBuffer& buf) {
           continue;
         if (renamed) {
           blk->meta.erase(li);
-          blk->timers.erase(li);
+          drop_timer(*blk, li);
         }
         changes.push_back(light_before(p));
         write_cell(*blk, p, c, buf.param1[i], buf.param2[i]);

@@ -1,8 +1,11 @@
 #include "engine/mapgen/mapgen_registry.h"
 
 #include <algorithm>
+#include <mutex>
+#include <unordered_map>
 
 #include "engine/content/registry.h"
+#include "engine/core/files.h"
 #include "engine/core/log.h"
 
 namespace vk {
@@ -31,6 +34,28 @@ std::vector<content_t> node_list(const ItemRegistry& items, const std::vector<st
     else out.push_back(id);
   }
   return out;
+}
+
+// Every generator (one per emerge worker) resolves the tables on its own: a
+// schematic file is parsed once for its text, however many generators of
+// however many servers in the process resolve it, and they share the result.
+std::shared_ptr<const Schematic> schematic_from_file(const std::string& path, std::string* error) {
+  auto text = read_file(path);
+  if (!text) {
+    *error = "cannot read " + path;
+    return nullptr;
+  }
+  static std::mutex mutex;
+  static std::unordered_map<std::string, std::shared_ptr<const Schematic>> parsed; // by file text
+  std::lock_guard<std::mutex> lock(mutex);
+  if (auto it = parsed.find(*text); it != parsed.end()) return it->second;
+  std::string why;
+  auto s = parse_schematic(*text, &why);
+  if (!s) {
+    *error = path + ": " + why;
+    return nullptr;
+  }
+  return parsed.emplace(std::move(*text), std::make_shared<const Schematic>(std::move(*s))).first->second;
 }
 
 std::string joined(const std::vector<std::string>& v) {
@@ -198,12 +223,11 @@ MapgenRegistry::Resolved MapgenRegistry::resolve(const ItemRegistry& items) cons
     }
     if (d.kind == DecorationKind::schematic && !rd.schematic) {
       std::string err;
-      auto s = load_schematic_file(d.schematic_path, &err);
-      if (!s) {
+      rd.schematic = schematic_from_file(d.schematic_path, &err);
+      if (!rd.schematic) {
         if (log_) log_->error(what + ": " + err);
         continue;
       }
-      rd.schematic = std::make_shared<const Schematic>(std::move(*s));
     }
     if (!biome_list(d.biomes, &rd.biomes)) {
       warn(what + ": none of its biomes exists; skipped");

@@ -251,3 +251,73 @@ TEST(LiquidSettling, UnsettledWaterFlowsOnAfterARestartAsWithout) {
   }
   EXPECT_EQ(again.world.pending_liquid_updates(), 0u);
 }
+
+namespace {
+
+// One chunk of still and moving liquid: an ocean with a shore and a hole in
+// its floor, a lava pool beside air, and a source hanging in the air.
+class LiquidSceneGenerator : public ChunkGenerator {
+public:
+  explicit LiquidSceneGenerator(const ItemRegistry& items)
+      : stone_(items.content_id("t:stone")), water_(items.content_id("t:water_source")),
+        lava_(items.content_id("t:lava_source")) {}
+  void generate(VoxelBuffer& buf, const Pos& lo, const Pos& hi, uint64_t) override {
+    for (int z = lo.z; z <= hi.z; ++z)
+      for (int y = lo.y; y <= hi.y; ++y)
+        for (int x = lo.x; x <= hi.x; ++x) {
+          content_t c = CONTENT_AIR;
+          if (y < -8 && !(x == -10 && z == -10 && y >= -20)) c = stone_;
+          else if (x <= 0 && y <= 0) c = water_;
+          else if (y == -8 && x >= 20 && x <= 24 && z >= 20 && z <= 24) c = lava_;
+          else if (Pos{x, y, z} == Pos{30, 20, 30}) c = water_;
+          buf.content[buf.area.index({x, y, z})] = c;
+        }
+  }
+
+private:
+  content_t stone_, water_, lava_;
+};
+
+struct SceneWorld {
+  // `queue_every_cell`: every cell of the chunk is queued afterwards as a
+  // change there would queue it, still water included.
+  explicit SceneWorld(bool queue_every_cell)
+      : server(TestServerOptions{.start = false}), world(server.engine().world) {
+    register_flow_nodes(server.engine().items);
+    world.set_chunk_generator(std::make_unique<LiquidSceneGenerator>(server.engine().items));
+    world.emerge_area(kChunkLow, kChunkLow);
+    queued_at_first = world.pending_liquid_updates();
+    if (queue_every_cell)
+      for (int z = kChunkLow.z; z <= kChunkHigh.z; ++z)
+        for (int y = kChunkLow.y; y <= kChunkHigh.y; ++y)
+          for (int x = kChunkLow.x; x <= kChunkHigh.x; ++x) world.queue_liquid_update({x, y, z});
+  }
+  static constexpr Pos kChunkLow{-32, -32, -32}, kChunkHigh{47, 47, 47};
+  TestServer server;
+  World& world;
+  size_t queued_at_first = 0;
+};
+
+} // namespace
+
+TEST(LiquidSettling, AGeneratedChunkQueuesOnlyWhatCanFlowAndSettlesAsIfEveryCellWereQueued) {
+  SceneWorld fresh(false), every(true);
+  // The ocean's 33 x 9 x 80 sources are still but at its shore and over the hole.
+  EXPECT_LT(fresh.queued_at_first, 3000u);
+  EXPECT_GT(every.world.pending_liquid_updates(), 10 * fresh.queued_at_first);
+  for (int pass = 0; pass < 120; ++pass) {
+    fresh.world.run_liquid_pass();
+    every.world.run_liquid_pass();
+  }
+  EXPECT_EQ(fresh.world.pending_liquid_updates(), 0u);
+  EXPECT_EQ(every.world.pending_liquid_updates(), 0u);
+  const Pos lo = SceneWorld::kChunkLow, hi = SceneWorld::kChunkHigh;
+  VoxelBuffer a = fresh.world.read_area(lo, hi), b = every.world.read_area(lo, hi);
+  EXPECT_EQ(a.content, b.content);
+  EXPECT_EQ(a.param2, b.param2);
+  // It flowed: onto the shore, down the hole, out of the pool and the hanging source.
+  EXPECT_EQ(fresh.world.get_node({1, 0, 0}).name, "t:water_flowing");
+  EXPECT_EQ(fresh.world.get_node({-10, -20, -10}).name.substr(0, 7), "t:water");
+  EXPECT_EQ(fresh.world.get_node({25, -8, 22}).name, "t:lava_flowing");
+  EXPECT_EQ(fresh.world.get_node({30, 19, 30}).name, "t:water_flowing");
+}
