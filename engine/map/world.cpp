@@ -379,6 +379,7 @@ bool World::unload_blocks(const std::vector<Pos>& victims) {
     last_used_.erase(bp);
     rules_.forget_block(bp);
   }
+  unloaded_blocks_ += victims.size();
   cache_block_ = nullptr;
   log_.verbose("Unloaded " + std::to_string(victims.size()) + " map blocks");
   return true;

@@ -121,6 +121,9 @@ public:
   // Loads or generates every block covering the box; answers their number.
   int emerge_area(const Pos& a, const Pos& b);
   size_t loaded_block_count() const { return blocks_.size(); }
+  // How many blocks have left the map so far: while it stays the same, no
+  // block that was loaded has gone.
+  uint64_t unloaded_block_count() const { return unloaded_blocks_; }
   // Writes every changed block to the store in one call; false when the store failed.
   bool save_changed_blocks();
   // Saves and drops the blocks unused for longer than the timeout that no player is near.
@@ -362,6 +365,7 @@ private:
 
   ItemRegistry& items_;
   Clock& clock_;
+  uint64_t unloaded_blocks_ = 0;
   Log& log_;
   Settings& settings_;
   SharedRandom& random_;

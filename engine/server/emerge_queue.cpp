@@ -4,6 +4,7 @@
 #include <map>
 #include <unordered_set>
 
+#include "engine/core/clock.h"
 #include "engine/core/settings.h"
 #include "engine/map/world.h"
 #include "engine/players/player.h"
@@ -16,6 +17,10 @@ namespace {
 
 // A merge lights a whole chunk: one per step keeps the step short.
 constexpr size_t kMergesPerStep = 1;
+// Game seconds before a player with nothing missing around is looked around
+// again: at most this, and a quarter of the unload timeout, so the blocks
+// around stay in use.
+constexpr double kRescanSeconds = 5.0;
 
 // Block offsets within `distance`, nearest first.
 const std::vector<Pos>& sphere_offsets(int distance) {
@@ -78,22 +83,49 @@ const EmergeSettings& EmergeQueue::settings() {
 
 void EmergeQueue::step() {
   std::vector<EmergeViewer> viewers;
-  for (const auto& p : players_.connected()) viewers.push_back({p->pos(), p->look_dir()});
   std::vector<Pos> joined = world_.merge_ready_chunks(kMergesPerStep);
   waiting_ = 0;
-  if (!viewers.empty()) {
-    const EmergeSettings& s = settings();
-    auto wanted = plan_emerge(viewers, s.generate_distance, s.requests_per_player,
-                              [&](const Pos& bp) { return !world_.keep_if_loaded(bp); });
-    for (const Pos& bp : wanted) {
-      if (world_.chunk_requested_for(bp)) {
-        ++waiting_;
-      } else if (world_.load_block(bp)) {
-        joined.push_back(bp);
-      } else {
-        world_.request_chunk_of(bp);
-        ++waiting_;
+  const double now = world_.clock().game_time();
+  const uint64_t unloaded = world_.unloaded_block_count();
+  std::unordered_map<std::string, CompleteScan> complete;
+  std::unordered_set<Pos, PosHasher> planned;
+  std::vector<Pos> wanted;
+  const double rescan =
+      std::clamp(settings_.get_double("server_unload_unused_data_timeout", 29) / 4, 0.0, kRescanSeconds);
+  bool refreshed = false;
+  for (const auto& p : players_.connected()) {
+    const EmergeViewer v{p->pos(), p->look_dir()};
+    viewers.push_back(v);
+    const Pos centre = node_to_block(round_to_node(v.pos));
+    // Around a player with nothing missing, look again only once the player
+    // is in another block or a block has left the map, and every so often to
+    // keep the blocks around in use (a look touches every block in range):
+    // one such refresh a step, so that players who stand still take turns.
+    auto it = complete_.find(p->player_name());
+    if (it != complete_.end() && it->second.centre == centre && it->second.unloaded == unloaded) {
+      const bool refresh = !refreshed && now - it->second.at >= rescan;
+      if (!refresh) {
+        complete.insert(*it);
+        continue;
       }
+      refreshed = true;
+    }
+    const EmergeSettings& s = settings();
+    std::vector<Pos> found = plan_emerge({v}, s.generate_distance, s.requests_per_player,
+                                         [&](const Pos& bp) { return !world_.keep_if_loaded(bp); });
+    if (found.empty()) complete[p->player_name()] = {centre, unloaded, now};
+    for (const Pos& bp : found)
+      if (planned.insert(bp).second) wanted.push_back(bp);
+  }
+  complete_ = std::move(complete);
+  for (const Pos& bp : wanted) {
+    if (world_.chunk_requested_for(bp)) {
+      ++waiting_;
+    } else if (world_.load_block(bp)) {
+      joined.push_back(bp);
+    } else {
+      world_.request_chunk_of(bp);
+      ++waiting_;
     }
   }
   // Blocks that joined near a player become active at once.

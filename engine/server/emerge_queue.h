@@ -7,6 +7,8 @@
 // starves the others. Computed chunks are merged here, on the step's thread.
 #include <functional>
 #include <optional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/vec.h"
@@ -49,6 +51,14 @@ private:
   Log& log_;
   std::optional<EmergeSettings> read_;
   size_t waiting_ = 0;
+  // Players around whom the last look found nothing missing: where they
+  // stood, how many blocks had left the map by then, and when.
+  struct CompleteScan {
+    Pos centre;
+    uint64_t unloaded = 0;
+    double at = 0;
+  };
+  std::unordered_map<std::string, CompleteScan> complete_;
 };
 
 } // namespace vk

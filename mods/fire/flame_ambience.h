@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "mods/fire/node_set.h"
+#include "engine/map/node_set.h"
 
 namespace vk {
 

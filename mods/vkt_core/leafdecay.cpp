@@ -22,6 +22,8 @@ int chebyshev(const Pos& a, const Pos& b) {
 
 } // namespace
 
+VktCore::VktCore(Api& api) : leafdecay_keepers(api.items(), {"ignore", "group:tree"}), api_(api) {}
+
 void VktCore::leafdecay_step(double dtime) {
   // Set, not added: an allowance left over from the last step is dropped.
   leafdecay_trunk_find_allow_accumulator = static_cast<int64_t>(std::floor(dtime * kSearchesPerSecond));
@@ -49,7 +51,7 @@ void VktCore::leafdecay(const Pos& pos, const Node& leaf) {
   if (leafdecay_trunk_find_allow_accumulator <= 0) return;
   --leafdecay_trunk_find_allow_accumulator;
 
-  if (auto trunk = world.find_node_near(pos, distance, {"ignore", "group:tree"})) {
+  if (auto trunk = world.find_node_near(pos, distance, leafdecay_keepers.matcher())) {
     if (leafdecay_enable_cache) {
       if (leafdecay_trunk_cache.size() >= kTrunkCacheLimit) leafdecay_trunk_cache.clear();
       leafdecay_trunk_cache[key] = *trunk;

@@ -10,6 +10,7 @@
 
 #include "engine/content/item_def.h"
 #include "engine/core/translate.h"
+#include "engine/map/node_set.h"
 #include "mods/vkt_core/tree_functions.h"
 
 namespace vk {
@@ -19,7 +20,7 @@ class Api;
 // The sapling growth and tree generators are the fields of VktTreeFunctions.
 class VktCore : public VktTreeFunctions {
 public:
-  explicit VktCore(Api& api) : api_(api) {}
+  explicit VktCore(Api& api);
 
   // The wear bonus of the tool-repair recipe.
   double repair = 0.05;
@@ -58,6 +59,8 @@ public:
   int64_t leafdecay_trunk_find_allow_accumulator = 0;
   void leafdecay_step(double dtime);
   void leafdecay(const Pos& pos, const Node& leaf);
+  // What keeps a leaf: a trunk, or map not loaded.
+  NodeSet leafdecay_keepers;
 
   // ---- melting of one-layer top snow and ice by light sources
   void melt(const Pos& pos, const Node& node);

@@ -7,7 +7,7 @@
 #include "engine/core/translate.h"
 #include "engine/core/vec.h"
 #include "mods/fire/flame_ambience.h"
-#include "mods/fire/node_set.h"
+#include "engine/map/node_set.h"
 
 namespace vk {
 

@@ -1,7 +1,7 @@
 #pragma once
-// A set of nodes by names and groups that the fire rules and timers search
-// for many times a second: the matcher is built once and again only when the
-// registry has changed since.
+// A set of nodes by names and groups that rules and timers search for many
+// times a second: the matcher is built once and again only when the registry
+// has changed since.
 #include <string>
 #include <vector>
 
