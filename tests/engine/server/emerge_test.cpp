@@ -149,3 +149,25 @@ TEST(Emerge, BlocksAroundAPlayerAreGeneratedAndActiveWithoutAskingThenLoadedNotG
   ASSERT_TRUE(step_until_settled(again));
   EXPECT_EQ(generated.load(), before);
 }
+
+TEST(Emerge, AroundAPlayerWhoStandsStillBlocksStayInUseAndAnUnloadedOneComesBack) {
+  TestServer server(TestServerOptions{.settings = {{"mg_name", "singlenode"},
+                                                   {"max_block_generate_distance", "4"},
+                                                   {"active_block_range", "1"},
+                                                   {"server_unload_unused_data_timeout", "8"}},
+                                      .world_around_players = true});
+  World& world = server.engine().world;
+  auto alice = server.engine().players.join("alice");
+  alice->set_pos({8, 8, 8});
+  ASSERT_TRUE(step_until_settled(server));
+  const Pos outside_active{3, 0, 0}; // within the generate distance, outside the active range
+  ASSERT_NE(world.loaded_block(outside_active), nullptr);
+  // Looks around her are rare while nothing is missing, yet often enough
+  // that no block near her reaches the unload timeout.
+  server.step(30);
+  EXPECT_NE(world.loaded_block(outside_active), nullptr);
+  // A block that left the map is missed at the next step and loaded again.
+  ASSERT_TRUE(world.unload_block(outside_active));
+  server.step(0.1);
+  EXPECT_NE(world.loaded_block(outside_active), nullptr);
+}
