@@ -10,8 +10,7 @@ const Json& Mob::get(std::string_view key) const {
   static const Json none;
   const Json& own = object.own();
   if (auto it = own.find(key); it != own.end()) return *it;
-  const Json& fields = object.def().fields;
-  if (auto it = fields.find(key); it != fields.end()) return *it;
+  if (const Json* typed = object.def().find_field(key)) return *typed;
   return none;
 }
 
