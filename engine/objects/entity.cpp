@@ -10,7 +10,7 @@ Entity::Entity(ObjectManager& manager, std::shared_ptr<const EntityDef> def)
 
 Json Entity::field(const std::string& key, const Json& fallback) const {
   if (auto it = own_.find(key); it != own_.end()) return *it;
-  if (auto it = def_->fields.find(key); it != def_->fields.end()) return *it;
+  if (const Json* typed = def_->find_field(key)) return *typed;
   return fallback;
 }
 

@@ -6,6 +6,8 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/content/item_def.h"
@@ -36,6 +38,12 @@ struct EntityDef {
   // The game's own fields ("_pfe_is_mob" ...): an object's own record falls
   // back to these for every key it does not hold itself.
   Json fields = Json::object();
+  // The field of `fields` by key, or nullptr. Objects read their type's
+  // fields on every step: a registered type answers from a hash index made
+  // when it was registered, others search `fields`.
+  const Json* find_field(std::string_view key) const;
+  // Made by the registration, once the fields no longer change.
+  void index_fields();
 
   // Operations; any may be left empty.
   // After the object is placed: its saved state ("" for a new object) and
@@ -70,6 +78,20 @@ struct EntityDef {
     auto it = custom_ops.find(key);
     return it == custom_ops.end() ? nullptr : std::any_cast<Fn>(&it->second);
   }
+
+private:
+  // Points into `fields`; a copied or moved definition starts without one,
+  // so that it never points into another definition's fields.
+  struct FieldIndex {
+    FieldIndex() = default;
+    FieldIndex(const FieldIndex&) {}
+    FieldIndex& operator=(const FieldIndex&) {
+      entries.clear();
+      return *this;
+    }
+    std::unordered_map<std::string_view, const Json*> entries;
+  };
+  FieldIndex field_index_;
 };
 
 } // namespace vk

@@ -40,7 +40,9 @@ void ObjectManager::register_entity(EntityDef def) {
     log_.error("Entity type without a name not registered");
     return;
   }
-  types_[name] = std::make_shared<const EntityDef>(std::move(def));
+  auto stored = std::make_shared<EntityDef>(std::move(def));
+  stored->index_fields();
+  types_[name] = std::move(stored);
 }
 
 const EntityDef* ObjectManager::find_type(const std::string& name) const {

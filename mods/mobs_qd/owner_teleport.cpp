@@ -4,6 +4,8 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "engine/content/registry.h"
 #include "engine/map/world.h"
@@ -31,6 +33,25 @@ std::optional<bool> walkable_at(Api& api, const Vec3d& at) {
   return def->walkable;
 }
 
+// The mob's owner and order (null when neither its record nor its type has
+// one). The two keys sit side by side in the record's key order, so one
+// search of the record finds both.
+std::pair<const Json*, const Json*> owner_and_order(const Mob& mob) {
+  static const Json none;
+  const Json* owner = nullptr;
+  const Json* order = nullptr;
+  if (const Json& own = mob.object.own(); own.is_object()) {
+    const auto& record = own.get_ref<const Json::object_t&>();
+    for (auto it = record.lower_bound(std::string_view("order")); it != record.end() && it->first <= "owner"; ++it) {
+      if (it->first == "order") order = &it->second;
+      else if (it->first == "owner") owner = &it->second;
+    }
+  }
+  if (!owner) owner = mob.object.def().find_field("owner");
+  if (!order) order = mob.object.def().find_field("order");
+  return {owner ? owner : &none, order ? order : &none};
+}
+
 } // namespace
 
 MobCustomStep MobsQd::make_owner_teleport_function(std::optional<double> dist, std::optional<double> interval) {
@@ -38,15 +59,15 @@ MobCustomStep MobsQd::make_owner_teleport_function(std::optional<double> dist, s
   const double check_interval = interval.value_or(kDefaultInterval);
   return [this, distance, check_interval](Mob& mob, double dtime) {
     // Runs on every step of every such mob: the fields are read in place.
-    static const std::string owner_key = "owner", order_key = "order", timer_key = kTimer;
-    const Json& owner = mob.get(owner_key);
-    if (mob.gone() || !owner.is_string() || owner.get_ref<const std::string&>().empty()) return true;
-    const Json& order = mob.get(order_key);
-    if (order.is_string() && order.get_ref<const std::string&>() == "sit") return true;
+    if (mob.gone()) return true;
+    const auto [owner_field, order_field] = owner_and_order(mob);
+    const Json& owner = *owner_field;
+    if (!owner.is_string() || owner.get_ref<const std::string&>().empty()) return true;
+    if (order_field->is_string() && order_field->get_ref<const std::string&>() == "sit") return true;
     Json& own = mob.object.own();
-    auto timer = own.find(timer_key);
+    auto timer = own.find(std::string_view(kTimer));
     if (timer == own.end() || !timer->is_number()) {
-      own[timer_key] = check_interval; // the first step only arms the timer
+      own[kTimer] = check_interval; // the first step only arms the timer
       return true;
     }
     const double left = timer->get<double>() - dtime;

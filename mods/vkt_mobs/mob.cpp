@@ -6,34 +6,36 @@
 
 namespace vk {
 
-const Json& Mob::get(const std::string& key) const {
+const Json& Mob::get(std::string_view key) const {
   static const Json none;
   const Json& own = object.own();
   if (auto it = own.find(key); it != own.end()) return *it;
-  const Json& fields = object.def().fields;
-  if (auto it = fields.find(key); it != fields.end()) return *it;
+  if (const Json* typed = object.def().find_field(key)) return *typed;
   return none;
 }
 
-double Mob::number(const std::string& key, double fallback) const {
+double Mob::number(std::string_view key, double fallback) const {
   const Json& v = get(key);
   if (!v.is_number()) return fallback;
   double d = v.get<double>();
   return std::isfinite(d) ? d : fallback;
 }
 
-bool Mob::flag(const std::string& key) const {
+bool Mob::flag(std::string_view key) const {
   const Json& v = get(key);
   return v.is_boolean() && v.get<bool>();
 }
 
-std::string Mob::text(const std::string& key) const {
+std::string Mob::text(std::string_view key) const {
   const Json& v = get(key);
   return v.is_string() ? v.get<std::string>() : std::string();
 }
 
-void Mob::set(const std::string& key, Json value) {
-  if (!object.removed()) object.own()[key] = std::move(value);
+void Mob::set(std::string_view key, Json value) {
+  if (object.removed()) return;
+  Json& own = object.own();
+  if (auto it = own.find(key); it != own.end()) *it = std::move(value);
+  else own.emplace(std::string(key), std::move(value));
 }
 
 bool Mob::flies() const {

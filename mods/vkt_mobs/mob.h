@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/objects/entity.h"
 
@@ -64,13 +65,14 @@ public:
   const MobType& type;
   Mobs& mobs;
 
-  // The field from the own record, else the type's, else null.
-  const Json& get(const std::string& key) const;
-  bool has(const std::string& key) const { return !get(key).is_null(); }
-  double number(const std::string& key, double fallback = 0) const;
-  bool flag(const std::string& key) const; // true only for a boolean true
-  std::string text(const std::string& key) const;
-  void set(const std::string& key, Json value);
+  // The field from the own record, else the type's, else null. Keys are
+  // looked up as given, without making a string of them.
+  const Json& get(std::string_view key) const;
+  bool has(std::string_view key) const { return !get(key).is_null(); }
+  double number(std::string_view key, double fallback = 0) const;
+  bool flag(std::string_view key) const; // true only for a boolean true
+  std::string text(std::string_view key) const;
+  void set(std::string_view key, Json value);
 
   ObjectPtr ref(const std::string& key) const;
   void set_ref(const std::string& key, const ObjectPtr& target);

@@ -1,6 +1,8 @@
 #include "mods/vkt_mobs/mob_lifecycle.h"
 
 #include <numbers>
+#include <optional>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -156,12 +158,24 @@ void activate_mob(Mob& mob, const std::string& staticdata, double dtime_s) {
 std::string save_mob(Mob& mob) {
   Api& api = mob.mobs.api;
   if (api.objects().save_reason() == SaveReason::crash_copy) {
-    // What an unload would store, taken without touching the live mob.
-    Json copy = mob.object.own();
-    copy["remove_ok"] = true;
-    copy["state"] = "stand";
-    if (mob.type.side_drawn) copy["rotate"] = std::numbers::pi / 2;
-    return mob_state_text(copy);
+    // What an unload would store. The save's values go into the record only
+    // while it is written and the mob's own go back after, which spares a
+    // copy of the whole record on every save round.
+    Json& own = mob.object.own();
+    std::vector<std::pair<const char*, Json>> saved{{"remove_ok", true}, {"state", "stand"}};
+    if (mob.type.side_drawn) saved.emplace_back("rotate", std::numbers::pi / 2);
+    std::vector<std::optional<Json>> kept;
+    for (auto& [key, value] : saved) {
+      auto it = own.find(key);
+      kept.push_back(it == own.end() ? std::nullopt : std::optional<Json>(std::move(*it)));
+      own[key] = std::move(value);
+    }
+    std::string text = mob_state_text(own);
+    for (size_t i = 0; i < saved.size(); ++i) {
+      if (kept[i]) own[saved[i].first] = std::move(*kept[i]);
+      else own.erase(saved[i].first);
+    }
+    return text;
   }
   bool kept = mob.named() || mob.ref("driver") || !mob.text("owner").empty();
   if (mob.flag("can_despawn") && mob.flag("remove_ok") && !kept && mob.number("lifetimer", 57.73) <= 20) {

@@ -73,6 +73,25 @@ TEST_F(Objects, OwnRecordFallsBackToTheTypeFields) {
   EXPECT_NE(a->identity(), b->identity());
 }
 
+TEST_F(Objects, TypeFieldsAnswerAlikeFromTheIndexAndFromACopy) {
+  const EntityDef* registered = om.find_type("mobs:sheep");
+  ASSERT_TRUE(registered);
+  EntityDef copy = *registered; // a wrapper's copy never points into the registered fields
+  copy.fields["speed"] = 4;
+  for (const EntityDef* def : {registered, static_cast<const EntityDef*>(&copy)}) {
+    ASSERT_TRUE(def->find_field("_pfe_is_mob"));
+    EXPECT_EQ(*def->find_field("_pfe_is_mob"), true);
+    EXPECT_EQ(def->find_field("missing"), nullptr);
+  }
+  EXPECT_EQ(*registered->find_field("speed"), 1);
+  EXPECT_EQ(*copy.find_field("speed"), 4);
+  // A type registered again under its name answers with its new fields.
+  copy.fields["colour"] = "white";
+  om.register_entity(copy);
+  EXPECT_EQ(entity_of(sheep())->field("colour"), "white");
+  EXPECT_EQ(entity_of(sheep())->field("speed"), 4);
+}
+
 TEST_F(Objects, SaveAndReloadKeepStatePositionYawAndHitPoints) {
   world.floor(20);
   ObjectPtr a = sheep({3.25, 1.0, 4.5}, "grazing");

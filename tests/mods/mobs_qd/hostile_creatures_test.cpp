@@ -1,5 +1,7 @@
 // The blaze and dragon fireballs, the dragon roar, and the endermite that
 // never strikes.
+#include <limits>
+
 #include "engine/map/world.h"
 #include "engine/objects/item_entity.h"
 #include "creature_fixture.h"
@@ -42,7 +44,12 @@ protected:
       if (e["event"] == kind && e.dump().find(text) != std::string::npos) ++n;
     return n;
   }
-  double health(uint64_t id) { return mob(id).number("health"); }
+  // The mob's health; a mob killed and removed has none left.
+  double health(uint64_t id) {
+    ObjectPtr o = ts.api().objects().get(id);
+    if (!o || o->removed()) return -std::numeric_limits<double>::infinity();
+    return mob_of(o.get(), mobs())->number("health");
+  }
 };
 
 TEST_F(Hostile, ABlazeFireballLightsTheCellItCameThrough) {

@@ -72,6 +72,24 @@ TEST_F(OwnerTeleport, NeverWhileSittingOrUnowned) {
   EXPECT_FALSE(own(sitting).contains("_teleport_timer"));
 }
 
+TEST_F(OwnerTeleport, OwnerAndOrderAreReadFromTheRecordAndElseFromTheType) {
+  ground();
+  owner->set_pos({0.5, 0.5, 0.5});
+  MobHooks hooks;
+  hooks.do_custom = hook;
+  register_mob("test:sitter", {{"order", "sit"}, {"walk_chance", 0}, {"jump", false}}, hooks);
+  const uint64_t sitter = add("test:sitter", {20, 0.5, 0.5});
+  mob(sitter).set("owner", "ann");
+  // Fields whose keys fall between "order" and "owner" hide neither.
+  const uint64_t dog = add_dog({-20, 0.5, 0.5});
+  for (const char* key : {"ordinal", "orient", "other", "out", "ow"}) mob(dog).set(key, "sit");
+  for (int i = 0; i < 3; ++i)
+    for (uint64_t id : {sitter, dog}) run(id, 4);
+  EXPECT_EQ(at(sitter), (Vec3d{20, 0.5, 0.5})) << "the type's order keeps it sitting";
+  EXPECT_FALSE(own(sitter).contains("_teleport_timer"));
+  EXPECT_LE(std::abs(at(dog).x - 0.5), 2) << "the owner read past the fields between";
+}
+
 TEST_F(OwnerTeleport, OnALoneBlockTheDogLandsOnTheOwnersSpot) {
   ts.api().world().set_node({0, 5, 0}, Node{"test:stone"});
   owner->set_pos({0.2, 5.5, -0.3});

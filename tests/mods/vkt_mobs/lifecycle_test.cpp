@@ -52,8 +52,10 @@ TEST_F(MobLifecycleTest, SaveRoundsChangeNothingOnTheMob) {
   uint64_t prey = add("test:wolf", {3.5, 1, 0.5});
   ASSERT_EQ(ts.cmd("entityset " + std::to_string(wolf) + " state \"attack\"")["ok"], true);
   mob(wolf).set_ref("attack", ts.api().objects().get(prey));
+  const Json before = entity(wolf)["own"];
   ASSERT_EQ(ts.cmd("save")["ok"], true);
   Json e = entity(wolf);
+  EXPECT_EQ(e["own"], before);
   EXPECT_EQ(e["own"]["state"], "attack");
   EXPECT_EQ(e["refs"]["attack"], prey);
   EXPECT_FALSE(e["own"].contains("remove_ok"));
@@ -63,7 +65,11 @@ TEST_F(MobLifecycleTest, SaveRoundsChangeNothingOnTheMob) {
   Json stored = Json::parse(copy.front().state);
   EXPECT_EQ(stored["state"], "stand");
   EXPECT_EQ(stored["remove_ok"], true);
-  EXPECT_EQ(entity(wolf)["own"]["state"], "attack");
+  Json expected = before;
+  expected["state"] = "stand";
+  expected["remove_ok"] = true;
+  EXPECT_EQ(stored, expected);
+  EXPECT_EQ(entity(wolf)["own"], before);
 }
 
 TEST_F(MobLifecycleTest, UnloadRunsTheSaveAndADespawnedMobStaysGone) {
