@@ -1,4 +1,4 @@
-// What the block and world Parts expect of the fire modules, checked in the
+// What the fire modules promise the blocks and the world, checked in the
 // whole game: the two extended fire nodes, the ignite callers with the core
 // bedrock's own hook, the lava override and the load order.
 #include <gtest/gtest.h>
@@ -83,7 +83,7 @@ TEST_F(FireContract, EndBedrockIgnitedFromAboveGivesEternalFireElsewhereOrdinary
 }
 
 // The hook reports the protected flame cell and returns nothing; set_fire
-// then reports the same cell again (kept as the Parts have it).
+// then reports the same cell again (the double report is intended).
 TEST_F(FireContract, AProtectedFlameCellOverEndBedrockIsReportedTwiceAndStaysEmpty) {
   const Pos end_bedrock{0, kEndY, 0}, flame = end_bedrock + Pos{0, 1, 0};
   world().set_node(end_bedrock, Node{"vkt_core:bedrock"});
