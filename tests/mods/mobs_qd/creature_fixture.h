@@ -34,7 +34,7 @@ protected:
       items.register_node(d);
     }
   }
-  Player& player(const std::string& name) { return *ts.api().players().get(name); }
+  Player& player(const std::string& name) { return found(ts.api().players().get(name).get(), "player " + name); }
   int count_of(const std::string& type) {
     int n = 0;
     for (const ObjectPtr& o : ts.api().objects().table().all()) n += !o->removed() && o->type_name() == type;

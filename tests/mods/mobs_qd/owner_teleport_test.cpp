@@ -128,23 +128,31 @@ TEST_F(OwnerTeleport, AnOwnerWhoLeftEndsTheCheckAndTheTimerRestarts) {
 }
 
 // Through the server: the hook runs in the dog's steps, and its timer is
-// saved and restored with the dog.
+// saved and restored with the dog. The dog stands on the ground: its box
+// reaches one node below its position, and with its feet in the stone the
+// mob steps would suffocate it.
 TEST_F(OwnerTeleport, TheTimerTravelsWithTheSavedDog) {
   ground();
   owner->set_pos({0.5, 0.5, 0.5});
-  const uint64_t dog = add_dog({13.5, 0.5, 8.5});
+  const uint64_t dog = add_dog({13.5, 1.5, 8.5});
   ts.step(0.1);
   EXPECT_GT(at(dog).distance(owner->pos()), 12) << "not on the first step";
   ts.step(2.0);
-  const double left = own(dog)["_teleport_timer"].get<double>();
+  const Json before = own(dog);
+  const double left = before["_teleport_timer"].get<double>();
   EXPECT_NEAR(left, 2.0, 0.05);
   ASSERT_EQ(ts.cmd("unload 13,1,8")["ok"], true);
   ts.cmd("emerge 13,0,8 13,0,8");
-  Json objects = ts.cmd("objects 13.5,0.5,8.5 2")["objects"];
+  Json objects = ts.cmd("objects 13.5,1.5,8.5 2")["objects"];
   ASSERT_EQ(objects.size(), 1u);
   const uint64_t again = objects[0]["id"].get<uint64_t>();
   EXPECT_NEAR(own(again)["_teleport_timer"].get<double>(), left, 0.15);
-  ts.step(2.5);
+  EXPECT_EQ(own(again)["health"], before["health"]);
+  ts.step(1.5); // the mob steps check the dog's surroundings each second
+  ASSERT_TRUE(alive(again));
+  EXPECT_EQ(own(again)["health"], before["health"]) << "nothing around hurts the reloaded dog";
+  EXPECT_LE(own(again)["_teleport_timer"].get<double>(), left - 1.4);
+  ts.step(1.0);
   EXPECT_LE(at(again).distance(owner->pos()), std::sqrt(8.0) + 0.5) << "the countdown went on";
 }
 

@@ -15,7 +15,7 @@ inline TestServerOptions qd_options(std::vector<std::pair<std::string, std::stri
 class QdTest : public MobTest {
 protected:
   explicit QdTest(TestServerOptions options = qd_options()) : MobTest(std::move(options)) {}
-  MobsQd& qd() { return *find_mobs_qd(ts.api()); }
+  MobsQd& qd() { return found(find_mobs_qd(ts.api()), "the table \"mobs_qd\""); }
 };
 
 } // namespace vk::test

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,17 @@
 #include "support/test_server.h"
 
 namespace vk::test {
+
+// What a lookup found; a test that reads something absent fails with `what`
+// in its message instead of reading through an empty pointer or optional.
+template <class T> T& found(T* thing, const std::string& what) {
+  if (!thing) throw std::runtime_error(what + " not found");
+  return *thing;
+}
+template <class T> T found(std::optional<T> thing, const std::string& what) {
+  if (!thing) throw std::runtime_error(what + " not found");
+  return *std::move(thing);
+}
 
 inline TestServerOptions mob_options(std::vector<std::pair<std::string, std::string>> settings = {}) {
   settings.emplace_back("mg_name", "singlenode");
@@ -32,7 +45,7 @@ protected:
     ts.cmd("emerge -32,-16,-32 31,31,31");
   }
 
-  Mobs& mobs() { return *ts.api().modules().table<Mobs>("mobs"); }
+  Mobs& mobs() { return found(ts.api().modules().table<Mobs>("mobs"), "the table \"mobs\""); }
 
   // A plain mob type: the fields given over a small animal's.
   void register_mob(const std::string& name, Json fields = Json::object(), MobHooks hooks = {}) {
@@ -47,7 +60,7 @@ protected:
   }
   Json entity(uint64_t id) { return ts.cmd("entity " + std::to_string(id)); }
   Json own(uint64_t id) { return entity(id)["own"]; }
-  Mob mob(uint64_t id) { return *mob_of(ts.api().objects().get(id).get(), mobs()); }
+  Mob mob(uint64_t id) { return found(mob_of(ts.api().objects().get(id).get(), mobs()), "mob " + std::to_string(id)); }
   bool alive(uint64_t id) {
     ObjectPtr o = ts.api().objects().get(id);
     return o && !o->removed();
