@@ -12,6 +12,7 @@
 #include "engine/content/node.h"
 #include "engine/core/vec.h"
 #include "engine/map/node_meta.h"
+#include "engine/map/timer_list.h"
 
 namespace vk {
 
@@ -46,12 +47,6 @@ inline bool inside_world(const Vec3d& v) {
   const double limit = MAP_LIMIT + 0.5;
   return std::abs(v.x) < limit && std::abs(v.y) < limit && std::abs(v.z) < limit;
 }
-
-struct NodeTimer {
-  double timeout = 0;
-  double elapsed = 0;
-  bool operator==(const NodeTimer&) const = default;
-};
 
 // An object stored with the block it stands in, restored when the block loads.
 struct StoredObject {
@@ -104,7 +99,7 @@ struct MapBlock {
   std::array<uint8_t, MAP_BLOCKVOLUME> param1{};
   std::array<uint8_t, MAP_BLOCKVOLUME> param2{};
   std::map<uint16_t, NodeMeta> meta;
-  std::map<uint16_t, NodeTimer> timers;
+  BlockTimers timers;
   // Objects that left the world with the block (it unloaded or the server
   // shut down) and records of unknown types; restored when it loads.
   std::vector<StoredObject> objects;

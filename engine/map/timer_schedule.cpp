@@ -17,48 +17,81 @@ bool earlier(const E& a, const E& b) {
 
 } // namespace
 
-void TimerSchedule::leave_group(const Member& m) {
-  if (m.group == kFellDue) return;
+void TimerSchedule::leave_group(Slot& s) {
+  Group* g = s.group;
+  if (!g) return;
+  s.group = nullptr;
   --running_;
-  auto g = groups_.find(m.group);
-  if (--g->second.live > 0) return;
-  auto j = joining_.find(std::bit_cast<uint64_t>(g->second.elapsed));
-  if (j != joining_.end() && j->second == g->first) joining_.erase(j);
-  groups_.erase(g);
+  if (--g->live > 0) return;
+  auto j = joining_.find(std::bit_cast<uint64_t>(g->elapsed));
+  if (j != joining_.end() && j->second == g) joining_.erase(j);
+  groups_.erase(g->id);
+}
+
+uint32_t TimerSchedule::slot_for(const Pos& p) {
+  if (handled_cell_.slot < slots_.size()) {
+    const Slot& s = slots_[handled_cell_.slot];
+    if (s.start != 0 && s.pos == p) return handled_cell_.slot;
+  }
+  auto [at, added] = slot_of_.try_emplace(p);
+  if (!added) return at->second;
+  if (free_slots_.empty()) {
+    at->second = uint32_t(slots_.size());
+    slots_.emplace_back();
+  } else {
+    at->second = free_slots_.back();
+    free_slots_.pop_back();
+  }
+  return at->second;
 }
 
 void TimerSchedule::add(const Pos& p, const NodeTimer& timer) {
-  auto [m, added] = members_.try_emplace(p);
-  if (!added) leave_group(m->second);
-  auto [joining, fresh] = joining_.try_emplace(std::bit_cast<uint64_t>(timer.elapsed), next_group_);
-  if (fresh) groups_.emplace(next_group_++, Group{timer.elapsed});
-  m->second = Member{joining->second, next_start_++, timer.timeout};
-  Group& g = groups_.at(joining->second);
-  g.entries.push_back(Entry{timer.timeout, p, m->second.start});
+  const uint32_t slot = slot_for(p);
+  Slot& s = slots_[slot];
+  leave_group(s);
+  auto [joining, fresh] = joining_.try_emplace(std::bit_cast<uint64_t>(timer.elapsed));
+  if (fresh) {
+    const uint64_t id = next_group_++;
+    joining->second = &groups_.emplace(id, Group{id, timer.elapsed}).first->second;
+  }
+  Group& g = *joining->second;
+  s = Slot{p, next_start_++, &g, timer.timeout};
+  g.entries.push_back(Entry{timer.timeout, slot, s.start});
   ++g.live;
   ++running_;
 }
 
 void TimerSchedule::remove(const Pos& p) {
-  auto m = members_.find(p);
-  if (m == members_.end()) return;
-  leave_group(m->second);
-  members_.erase(m);
+  auto at = slot_of_.find(p);
+  if (at == slot_of_.end()) return;
+  Slot& s = slots_[at->second];
+  leave_group(s);
+  s.start = 0;
+  free_slots_.push_back(at->second);
+  slot_of_.erase(at);
 }
 
 std::optional<NodeTimer> TimerSchedule::find(const Pos& p) const {
-  auto m = members_.find(p);
-  if (m == members_.end() || m->second.group == kFellDue) return std::nullopt;
-  return NodeTimer{m->second.timeout, groups_.at(m->second.group).elapsed};
+  auto at = slot_of_.find(p);
+  if (at == slot_of_.end()) return std::nullopt;
+  const Slot& s = slots_[at->second];
+  if (!s.group) return std::nullopt;
+  return NodeTimer{s.timeout, s.group->elapsed};
+}
+
+bool TimerSchedule::started_again(const Due& d) const {
+  // Its slot still holds the cell unless the timer was stopped meanwhile.
+  const Slot& s = slots_[d.slot];
+  if (s.start != 0 && s.pos == d.pos) return s.group != nullptr;
+  return find(d.pos).has_value();
 }
 
 std::vector<TimerSchedule::Due> TimerSchedule::advance(double dtime) {
   // Groups begun since the last step take no more timers: order them once.
-  for (const auto& [bits, id] : joining_) {
-    Group& g = groups_.at(id);
+  for (const auto& [bits, g] : joining_) {
     // Usually they share one timeout and are in order already.
-    if (!std::is_sorted(g.entries.begin(), g.entries.end(), earlier<Entry>))
-      std::sort(g.entries.begin(), g.entries.end(), earlier<Entry>);
+    if (!std::is_sorted(g->entries.begin(), g->entries.end(), earlier<Entry>))
+      std::sort(g->entries.begin(), g->entries.end(), earlier<Entry>);
   }
   joining_.clear();
   std::vector<Due> due;
@@ -68,10 +101,10 @@ std::vector<TimerSchedule::Due> TimerSchedule::advance(double dtime) {
     for (; g.next < g.entries.size(); ++g.next) {
       const Entry& e = g.entries[g.next];
       if (!(g.elapsed + 1e-9 >= e.timeout)) break; // nor any after it
-      auto m = members_.find(e.pos);
-      if (m == members_.end() || m->second.start != e.start) continue; // stopped or started again
-      due.push_back({e.pos, NodeTimer{e.timeout, g.elapsed}});
-      m->second.group = kFellDue;
+      Slot& s = slots_[e.slot];
+      if (s.start != e.start) continue; // stopped or started again
+      due.push_back({s.pos, NodeTimer{e.timeout, g.elapsed}, e.slot});
+      s.group = nullptr;
       --g.live;
       --running_;
     }

@@ -1,9 +1,9 @@
 // Node timers, kept with their map block. A block taken from the store
 // adds the time it spent unloaded, so a handler sees the whole elapsed time.
 // The timers of loaded blocks count in the schedule, which a step asks only
-// for the due ones; a block's own list holds its timers with the elapsed
-// times they had when the block was last written, and is brought up to date
-// from the schedule before each write.
+// for the due ones; a block's own list holds its timers' cells, with the
+// times they had when the block was last loaded or written: it is brought up
+// to date from the schedule before each write.
 #include "engine/core/clock.h"
 #include "engine/map/world.h"
 
@@ -13,7 +13,8 @@ void World::start_timer(const Pos& p, double timeout, double elapsed) {
   MapBlock* b = block_for_write(p);
   if (!b) return;
   const NodeTimer timer{timeout, elapsed};
-  b->timers[local_index(p)] = timer;
+  // A cell's record that exists is brought up to date before the block is written.
+  if (const uint16_t i = local_index(p); !b->timers.contains(i)) b->timers.emplace(i, timer);
   timer_schedule_.add(p, timer);
 }
 
@@ -48,7 +49,7 @@ void World::timers_before_write(MapBlock& b) const {
       it = b.timers.erase(it);
       continue;
     }
-    it->second.elapsed = counted->elapsed;
+    it->second = *counted;
     ++it;
   }
 }
@@ -64,9 +65,10 @@ void World::run_timers(double dtime) {
     if (MapBlock* b = loaded_block(node_to_block(d.pos))) b->modified = true;
   for (const auto& d : due) {
     const ItemDef& def = def_at(d.pos);
+    timer_schedule_.about_to_run(d);
     // No timer operation: the timer is dropped.
     bool again = def.on_timer && def.on_timer(d.pos, d.timer.elapsed);
-    if (get_timer(d.pos)) continue; // a start made inside the handler wins over the re-arm
+    if (timer_schedule_.started_again(d)) continue; // a start made inside the handler wins over the re-arm
     if (again) {
       start_timer(d.pos, d.timer.timeout);
       continue;

@@ -1,8 +1,10 @@
 #include "mods/fireflies/insect_pair.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/content/item_stack.h"
+#include "engine/content/registry.h"
 #include "engine/map/world.h"
 #include "engine/mapgen/mapgen.h"
 #include "engine/objects/object_ref.h"
@@ -17,14 +19,21 @@ constexpr double kFirstRun = 1, kCycle = 30;
 } // namespace
 
 std::function<bool(Pos, double)> insect_timer(Api& api, InsectPair pair) {
-  return [&api, pair = std::move(pair)](Pos pos, double) {
+  // The pair's content numbers, taken at the first run once both nodes are
+  // registered, so that a run reads the cell without its name.
+  struct Contents {
+    content_t visible, hidden;
+  };
+  return [&api, pair = std::move(pair), contents = std::optional<Contents>()](Pos pos, double) mutable {
     World& world = api.world();
-    const Node node = world.get_node(pos);
-    const auto light = world.get_light(pos);
-    if (light) {
+    if (!contents) contents = Contents{api.items().content_id(pair.visible), api.items().content_id(pair.hidden)};
+    const content_t here = world.get_content(pos);
+    if (const auto light = world.get_light(pos)) {
       const bool show = pair.shows(*light);
-      if (node.name == pair.visible && !show) world.swap_node(pos, Node{pair.hidden, node.param1, node.param2});
-      if (node.name == pair.hidden && show) world.swap_node(pos, Node{pair.visible, node.param1, node.param2});
+      if ((here == contents->visible && !show) || (here == contents->hidden && show)) {
+        const Node node = world.get_node(pos);
+        world.swap_node(pos, Node{show ? pair.visible : pair.hidden, node.param1, node.param2});
+      }
     }
     world.start_timer(pos, kCycle);
     return false;

@@ -73,8 +73,25 @@ TEST(TimerScheduleTest, FiresTheSameTimersWithTheSameElapsedTimesAsCountingAlone
     double dtime = steps[rng() % 6];
     const auto due = schedule.advance(dtime);
     expect_same(due, alone.advance(dtime), step);
-    // The handlers: some start their timer again, the rest are done with.
+    // The handlers: each may stop or start timers, its own or other cells'
+    // (freed slots are taken again); then, unless it started its own, it is
+    // re-armed or done with.
     for (const auto& d : due) {
+      schedule.about_to_run(d);
+      for (int n = int(rng() % 3); n > 0; --n) {
+        const Pos p = rng() % 2 ? d.pos : Pos{int(rng() % 12), int(rng() % 3), int(rng() % 12)};
+        if (rng() % 2) {
+          schedule.remove(p);
+          alone.timers.erase(p);
+        } else {
+          const NodeTimer t{timeouts[rng() % 6], starts[rng() % 8]};
+          schedule.add(p, t);
+          alone.timers[p] = t;
+        }
+      }
+      const bool again = alone.timers.count(d.pos) != 0;
+      ASSERT_EQ(schedule.started_again(d), again) << "step " << step << " at " << pos_to_string(d.pos);
+      if (again) continue;
       if (rng() % 3 == 0) {
         schedule.add(d.pos, {d.timer.timeout, 0});
         alone.timers[d.pos] = {d.timer.timeout, 0};
@@ -155,4 +172,57 @@ TEST_F(WorldTimerTest, AWrittenBlockStoresTheCountedTimeAndAnUnloadedOneCountsNo
   world.run_timers(9.6);
   ASSERT_EQ(fired.size(), 1u);
   EXPECT_EQ(fired[0].second, counted + 9.6);
+}
+
+// A handler that stops its own timer and starts another cell's (which takes
+// the freed place in the schedule) is re-armed by its true result; one that
+// also starts its own again keeps that start.
+TEST_F(WorldTimerTest, AHandlerStoppingItsTimerAndStartingAnotherIsReArmedUnlessItStartedItsOwn) {
+  const Pos relay{1, 1, 1}, restarted{5, 1, 1}, other{9, 1, 1}, another{13, 1, 1};
+  ItemDef def = node_def("t:relay");
+  def.on_timer = [&](Pos p, double) {
+    world.stop_timer(p);
+    world.start_timer(p == relay ? other : another, 50);
+    if (p == restarted) world.start_timer(p, 7, 0.5);
+    return true;
+  };
+  reg(def);
+  for (Pos p : {relay, restarted}) {
+    world.set_node(p, Node{"t:relay"});
+    world.start_timer(p, 2);
+  }
+  for (Pos p : {other, another}) world.set_node(p, Node{"t:clock"});
+  world.run_timers(2);
+  EXPECT_EQ(world.get_timer(relay), (NodeTimer{2, 0}));
+  EXPECT_EQ(world.get_timer(restarted), (NodeTimer{7, 0.5}));
+  EXPECT_EQ(world.get_timer(other), (NodeTimer{50, 0}));
+  EXPECT_EQ(world.get_timer(another), (NodeTimer{50, 0}));
+  world.run_timers(2);
+  EXPECT_EQ(world.get_timer(relay), (NodeTimer{2, 0}));
+  EXPECT_TRUE(fired.empty());
+}
+
+// A timer started again, by the game or by its own handler, is stored with
+// its new timeout and the time counted since.
+TEST_F(WorldTimerTest, AWrittenBlockStoresTheTimeoutOfTheLastStart) {
+  const Pos restarted{17, 1, 1}, own{18, 1, 1};
+  ItemDef def = node_def("t:slower");
+  def.on_timer = [&](Pos p, double) {
+    world.start_timer(p, 8, 0.5);
+    return true;
+  };
+  reg(def);
+  world.set_node(restarted, Node{"t:clock"});
+  world.set_node(own, Node{"t:slower"});
+  world.start_timer(restarted, 10);
+  world.start_timer(own, 1);
+  world.run_timers(1);
+  world.start_timer(restarted, 3, 1.25);
+  world.run_timers(0.5);
+  ASSERT_TRUE(world.unload_block({1, 0, 0}));
+  auto stored = world.block_store().load({1, 0, 0});
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->timers.at(local_index(restarted)), (NodeTimer{3, 1.75}));
+  EXPECT_EQ(stored->timers.at(local_index(own)), (NodeTimer{8, 1}));
+  EXPECT_TRUE(fired.empty());
 }

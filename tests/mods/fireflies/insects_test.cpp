@@ -30,7 +30,7 @@ TEST_F(Insects, TimersSwapEachPairByLightAndRunAgainIn30s) {
     x += 4;
     const Pos p{x, 0, 0};
     dark_cell(p, r.light);
-    set(p, r.node);
+    ASSERT_TRUE(world().set_node(p, Node{r.node, 0, 3})); // the swap keeps the node's parameter
     ASSERT_EQ(world().get_light(p), std::max(r.light, std::string(r.node) == "fireflies:firefly" ? 6 : 0)) << r.node;
     world().start_timer(p, 1);
   }
@@ -40,6 +40,7 @@ TEST_F(Insects, TimersSwapEachPairByLightAndRunAgainIn30s) {
     x += 4;
     const Pos p{x, 0, 0};
     EXPECT_EQ(at(p), r.after) << r.node << " at light " << r.light;
+    EXPECT_EQ(world().get_node(p).param2, 3) << r.node;
     auto timer = world().get_timer(p);
     ASSERT_TRUE(timer.has_value()) << r.node;
     EXPECT_EQ(timer->timeout, 30) << r.node;
