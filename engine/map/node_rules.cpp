@@ -102,6 +102,7 @@ void NodeRules::resolve() {
     Periodic& p = periodic_[r];
     p.nodes = NodeMatcher(items, p.rule.nodenames);
     p.neighbors = NodeMatcher(items, p.rule.neighbors);
+    p.log_miss = std::log1p(-1.0 / p.rule.chance);
     for (size_t c = 0; c < items.content_count(); ++c)
       if (p.nodes.matches(content_t(c))) {
         triggers_[c].push_back(uint16_t(r));
@@ -129,6 +130,7 @@ void NodeRules::run_periodic(double dtime) {
     }
   }
   if (!any) return;
+  begin_pass(due.size());
   std::vector<Pos> active(world_.active_blocks_.begin(), world_.active_blocks_.end());
   std::sort(active.begin(), active.end());
   double now = world_.clock().game_time();
@@ -139,6 +141,7 @@ void NodeRules::run_periodic(double dtime) {
 void NodeRules::run_all_periodic_now() {
   resolve();
   std::vector<uint8_t> due(periodic_.size(), 1);
+  begin_pass(due.size());
   std::vector<Pos> active(world_.active_blocks_.begin(), world_.active_blocks_.end());
   std::sort(active.begin(), active.end());
   double now = world_.clock().game_time();
@@ -163,18 +166,16 @@ void NodeRules::run_rules_on_block(const std::vector<uint8_t>& due, MapBlock& bl
       if (due[r]) last[r] = now;
     return;
   }
-  since_.resize(rules);
-  chance_.assign(rules, 0);
-  log_miss_.resize(rules);
-  skip_.resize(rules);
   for (size_t r = 0; r < rules; ++r)
     if (due[r]) {
       since_[r] = now - last[r];
       last[r] = now;
     }
   if (!state.cells.current(block, tables_generation_)) state.cells.build(block, trigger_any_.data(), tables_generation_);
-  // A copy: the runs stay as found for this pass whatever the actions do.
-  const std::vector<CellRun> runs = state.cells.runs();
+  // A copy: the runs stay as found for this pass whatever the actions do
+  // (its room is kept from block to block).
+  std::vector<CellRun> runs = std::move(spare_runs_);
+  runs.assign(state.cells.runs().begin(), state.cells.runs().end());
   const uint64_t as_found = block.summary.changes();
   const Pos origin = block_origin(block.blockpos);
   Neighbourhood around(world_, block);
@@ -182,7 +183,10 @@ void NodeRules::run_rules_on_block(const std::vector<uint8_t>& due, MapBlock& bl
   for (const CellRun& run : runs)
     for (int k = 0; k < run.length;) {
       const uint16_t i = uint16_t(run.first + k);
-      const content_t c = content[i];
+      // While no cell of the block changed, the run holds its content (and
+      // the cells need not be read); after that each cell is read again.
+      const bool unchanged = block.summary.changes() == as_found;
+      const content_t c = unchanged ? run.content : content[i];
       // Members again: an action may have changed this cell or rebuilt the tables.
       if (c >= triggers_.size() || triggers_[c].empty()) {
         ++k;
@@ -197,10 +201,9 @@ void NodeRules::run_rules_on_block(const std::vector<uint8_t>& due, MapBlock& bl
           pass = std::min<int64_t>(pass, chance_[r] > 1 ? skip_[r] : 0);
         }
       if (pass > 0) {
-        // While no cell of the block changed, the rest of the run holds this content.
         const int left = run.length - k;
         int n = 1;
-        if (block.summary.changes() == as_found)
+        if (unchanged)
           n = int(std::min<int64_t>(pass, left));
         else
           while (n < pass && n < left && content[i + n] == c) ++n;
@@ -230,6 +233,25 @@ void NodeRules::run_rules_on_block(const std::vector<uint8_t>& due, MapBlock& bl
         act(rule.rule, origin + local_pos(i));
       }
     }
+  spare_runs_ = std::move(runs);
+  // The skips left go on into the next block that gives a rule the same chance.
+  for (uint16_t r : begun_) {
+    if (chance_[r] > 1) {
+      carried_[r].chance = chance_[r];
+      carried_[r].skip = skip_[r];
+    }
+    chance_[r] = 0;
+  }
+  begun_.clear();
+}
+
+void NodeRules::begin_pass(size_t rules) {
+  since_.resize(rules);
+  chance_.assign(rules, 0);
+  log_miss_.resize(rules);
+  skip_.resize(rules);
+  carried_.assign(rules, {});
+  begun_.clear();
 }
 
 void NodeRules::begin_rule(size_t r) {
@@ -237,9 +259,12 @@ void NodeRules::begin_rule(size_t r) {
   int missed = 1;
   if (rule.catch_up) missed = std::max(1, int(std::floor(since_[r] / rule.interval + 1e-9)));
   chance_[r] = std::max(1, rule.chance / missed);
+  begun_.push_back(uint16_t(r));
   if (chance_[r] > 1) {
-    log_miss_[r] = std::log1p(-1.0 / chance_[r]);
-    skip_[r] = draw_skip(r);
+    log_miss_[r] = missed == 1 ? periodic_[r].log_miss : std::log1p(-1.0 / chance_[r]);
+    // The matching cells of a pass, block after block, are one sequence to
+    // draw the gaps over: a new draw only where the chance changes.
+    skip_[r] = carried_[r].chance == chance_[r] ? carried_[r].skip : draw_skip(r);
   }
 }
 

@@ -77,6 +77,7 @@ private:
     PeriodicRule rule;
     NodeMatcher nodes, neighbors;
     double timer = 0;
+    double log_miss = 0; // the log of the odds of a miss at the rule's own chance
   };
   struct Load {
     LoadRule rule;
@@ -91,9 +92,10 @@ private:
   };
   void resolve();
   void run_rules_on_block(const std::vector<uint8_t>& due, MapBlock& block, double now);
-  // Works out a due rule's chance on the block being passed and draws its
-  // first skip, once per block and pass, when the pass first meets a cell
-  // the rule acts on.
+  // Readies the per-rule state of a pass over the active blocks.
+  void begin_pass(size_t rules);
+  // Works out a due rule's chance on the block being passed and its skip,
+  // once per block and pass, when the pass first meets a cell the rule acts on.
   void begin_rule(size_t r);
   // The number of matching cells rule r passes over before its next hit.
   int64_t draw_skip(size_t r);
@@ -114,11 +116,19 @@ private:
   std::unordered_map<Pos, double, PosHasher> loaded_timestamp_;
   // Per rule, for the block being passed: the game time since the rule last
   // ran there, its chance (0 until worked out), the log of the odds of a
-  // miss, and the skip left.
+  // miss, and the skip left; the rules worked out there.
   std::vector<double> since_;
   std::vector<int> chance_;
   std::vector<double> log_miss_;
   std::vector<int64_t> skip_;
+  std::vector<uint16_t> begun_;
+  // Per rule, for the pass: the skip the last block left, at which chance.
+  struct Carried {
+    int chance = 0;
+    int64_t skip = 0;
+  };
+  std::vector<Carried> carried_;
+  std::vector<CellRun> spare_runs_;
 };
 
 } // namespace vk
