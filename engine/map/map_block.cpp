@@ -10,6 +10,7 @@ bool ContentSummary::holds(content_t c) const {
 
 void ContentSummary::changed(content_t before, content_t after) {
   if (before == after) return;
+  ++changes_;
   for (size_t k = 0; k < entries_.size(); ++k)
     if (entries_[k].content == before) {
       if (--entries_[k].cells == 0) {
@@ -28,6 +29,7 @@ void ContentSummary::changed(content_t before, content_t after) {
 
 void ContentSummary::recount(const std::array<content_t, MAP_BLOCKVOLUME>& content) {
   entries_.clear();
+  ++changes_;
   // Runs of one content are common (layers, air): count them in one go.
   for (size_t i = 0; i < content.size();) {
     const content_t c = content[i];

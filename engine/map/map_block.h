@@ -85,9 +85,13 @@ public:
   // One cell changed from `before` to `after`.
   void changed(content_t before, content_t after);
   void recount(const std::array<content_t, MAP_BLOCKVOLUME>& content);
+  // Moves whenever a cell's content changes or the block is counted again:
+  // what was worked out from the cells holds while it stays the same.
+  uint64_t changes() const { return changes_; }
 
 private:
   std::vector<Entry> entries_;
+  uint64_t changes_ = 0;
 };
 
 struct MapBlock {

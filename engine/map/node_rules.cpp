@@ -9,35 +9,45 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/text.h"
-#include "engine/map/cell_scan.h"
 #include "engine/map/world.h"
 
 namespace vk {
 
 namespace {
 
-// The blocks around a block, for neighbour tests that reach over its faces.
-struct Neighbourhood {
-  const MapBlock* blocks[27] = {};
-  Neighbourhood(const World& world, const MapBlock& centre) {
-    for (int z = -1; z <= 1; ++z)
-      for (int y = -1; y <= 1; ++y)
-        for (int x = -1; x <= 1; ++x)
-          blocks[(z + 1) * 9 + (y + 1) * 3 + (x + 1)] = world.loaded_block(centre.blockpos + Pos{x, y, z});
+// The blocks around a block, for neighbour tests that reach over its faces:
+// each is looked up when a test first reaches into it.
+class Neighbourhood {
+public:
+  Neighbourhood(const World& world, const MapBlock& centre) : world_(world), centre_(centre) {
+    blocks_[13] = &centre;
   }
-  bool any_around(uint16_t index, const NodeMatcher& m) const {
+  bool any_around(uint16_t index, const NodeMatcher& m) {
     int lx = index & 15, ly = (index >> 4) & 15, lz = index >> 8;
     for (int z = lz - 1; z <= lz + 1; ++z)
       for (int y = ly - 1; y <= ly + 1; ++y)
         for (int x = lx - 1; x <= lx + 1; ++x) {
           if (x == lx && y == ly && z == lz) continue;
-          int b = ((z >> 4) + 1) * 9 + ((y >> 4) + 1) * 3 + ((x >> 4) + 1);
-          content_t c = blocks[b] ? blocks[b]->content[size_t((z & 15) * 256 + (y & 15) * 16 + (x & 15))]
-                                  : CONTENT_IGNORE;
+          const MapBlock* b = block((x >> 4) + 1, (y >> 4) + 1, (z >> 4) + 1);
+          content_t c = b ? b->content[size_t((z & 15) * 256 + (y & 15) * 16 + (x & 15))] : CONTENT_IGNORE;
           if (m.matches(c)) return true;
         }
     return false;
   }
+
+private:
+  const MapBlock* block(int x, int y, int z) {
+    const int k = z * 9 + y * 3 + x;
+    if (!(looked_ >> k & 1)) {
+      blocks_[k] = world_.loaded_block(centre_.blockpos + Pos{x - 1, y - 1, z - 1});
+      looked_ |= 1u << k;
+    }
+    return blocks_[k];
+  }
+  const World& world_;
+  const MapBlock& centre_;
+  const MapBlock* blocks_[27] = {};
+  uint32_t looked_ = 1u << 13;
 };
 
 } // namespace
@@ -85,12 +95,14 @@ void NodeRules::resolve() {
   const ItemRegistry& items = world_.items();
   if (resolved_content_count_ == items.content_count()) return;
   resolved_content_count_ = items.content_count();
+  ++tables_generation_;
   triggers_.assign(items.content_count(), {});
   trigger_any_.assign(size_t(std::numeric_limits<content_t>::max()) + 1, 0);
   for (size_t r = 0; r < periodic_.size(); ++r) {
     Periodic& p = periodic_[r];
     p.nodes = NodeMatcher(items, p.rule.nodenames);
     p.neighbors = NodeMatcher(items, p.rule.neighbors);
+    p.log_miss = std::log1p(-1.0 / p.rule.chance);
     for (size_t c = 0; c < items.content_count(); ++c)
       if (p.nodes.matches(content_t(c))) {
         triggers_[c].push_back(uint16_t(r));
@@ -104,7 +116,7 @@ void NodeRules::run_periodic(double dtime) {
   note_load_rules();
   if (periodic_.empty()) return;
   resolve();
-  std::vector<bool> due(periodic_.size(), false);
+  std::vector<uint8_t> due(periodic_.size(), 0);
   bool any = false;
   for (size_t r = 0; r < periodic_.size(); ++r) {
     Periodic& p = periodic_[r];
@@ -113,10 +125,12 @@ void NodeRules::run_periodic(double dtime) {
       // A long step fires once; the missed time counts as catch-up instead.
       p.timer = std::max(0.0, p.timer - p.rule.interval);
       if (p.timer >= p.rule.interval) p.timer = std::fmod(p.timer, p.rule.interval);
-      due[r] = any = true;
+      due[r] = 1;
+      any = true;
     }
   }
   if (!any) return;
+  begin_pass(due.size());
   std::vector<Pos> active(world_.active_blocks_.begin(), world_.active_blocks_.end());
   std::sort(active.begin(), active.end());
   double now = world_.clock().game_time();
@@ -126,7 +140,8 @@ void NodeRules::run_periodic(double dtime) {
 
 void NodeRules::run_all_periodic_now() {
   resolve();
-  std::vector<bool> due(periodic_.size(), true);
+  std::vector<uint8_t> due(periodic_.size(), 1);
+  begin_pass(due.size());
   std::vector<Pos> active(world_.active_blocks_.begin(), world_.active_blocks_.end());
   std::sort(active.begin(), active.end());
   double now = world_.clock().game_time();
@@ -134,104 +149,132 @@ void NodeRules::run_all_periodic_now() {
     if (MapBlock* b = world_.loaded_block(bp)) run_rules_on_block(due, *b, now);
 }
 
-void NodeRules::run_rules_on_block(const std::vector<bool>& due, MapBlock& block, double now) {
+void NodeRules::run_rules_on_block(const std::vector<uint8_t>& due, MapBlock& block, double now) {
   // Rules registered by an action during this pass wait for the next one.
   const size_t rules = due.size();
-  std::vector<double>& last = last_run_[block.blockpos];
+  BlockPass& state = block_passes_[block.blockpos];
+  std::vector<double>& last = state.last_run;
   if (last.size() < rules) {
     // A block from the store was inactive since it was saved; a new one was never behind.
     auto stamp = loaded_timestamp_.find(block.blockpos);
     for (size_t r = last.size(); r < rules; ++r)
       last.push_back(stamp != loaded_timestamp_.end() ? stamp->second : now - periodic_[r].rule.interval);
   }
-  std::vector<int> chance(rules, 1);
-  for (size_t r = 0; r < rules; ++r) {
-    if (!due[r]) continue;
-    const PeriodicRule& rule = periodic_[r].rule;
-    int missed = 1;
-    if (rule.catch_up) missed = std::max(1, int(std::floor((now - last[r]) / rule.interval + 1e-9)));
-    chance[r] = std::max(1, rule.chance / missed);
-    last[r] = now;
-  }
-  // A chance of 1 in n per node is drawn as the number of matching nodes to
-  // pass over before the next hit (a geometric draw): one draw per hit
-  // instead of one per node, with the same odds.
-  auto gap = [this](int n) -> int64_t {
-    double u = world_.random().uniform();
-    if (u <= 0) return 0;
-    return int64_t(std::floor(std::log(u) / std::log1p(-1.0 / n)));
-  };
-  std::vector<uint8_t> due_now(due.begin(), due.end());
   // A block without any node a due rule acts on draws nothing.
-  if (!holds_due_trigger(block, due_now)) return;
-  std::vector<int64_t> skip(rules, 0);
+  if (!holds_due_trigger(block, due)) {
+    for (size_t r = 0; r < rules; ++r)
+      if (due[r]) last[r] = now;
+    return;
+  }
   for (size_t r = 0; r < rules; ++r)
-    if (due[r] && chance[r] > 1) skip[r] = gap(chance[r]);
-  Pos origin = block_origin(block.blockpos);
-  std::optional<Neighbourhood> around;
+    if (due[r]) {
+      since_[r] = now - last[r];
+      last[r] = now;
+    }
+  if (!state.cells.current(block, tables_generation_)) state.cells.build(block, trigger_any_.data(), tables_generation_);
+  // A copy: the runs stay as found for this pass whatever the actions do
+  // (its room is kept from block to block).
+  std::vector<CellRun> runs = std::move(spare_runs_);
+  runs.assign(state.cells.runs().begin(), state.cells.runs().end());
+  const uint64_t as_found = block.summary.changes();
+  const Pos origin = block_origin(block.blockpos);
+  Neighbourhood around(world_, block);
   const content_t* content = block.content.data();
-  uint16_t candidates[MAP_BLOCKVOLUME];
-  const int count = collect_candidates(block, candidates);
-  int ci = 0;
-  while (ci < count) {
-    const uint16_t i = candidates[ci];
-    const content_t c = content[i];
-    // Members again: an action may have changed this cell or rebuilt the tables.
-    if (c >= triggers_.size() || triggers_[c].empty()) {
-      ++ci;
-      continue;
-    }
-    // Cells of this content that no due rule acts on are passed over in one
-    // go, counting down each rule's skip as a visit per cell would.
-    int64_t pass = std::numeric_limits<int64_t>::max();
-    for (uint16_t r : triggers_[c])
-      if (r < rules && due_now[r]) pass = std::min<int64_t>(pass, chance[r] > 1 ? skip[r] : 0);
-    if (pass > 0) {
-      int run = 1;
-      while (run < pass && ci + run < count && content[candidates[ci + run]] == c) ++run;
+  for (const CellRun& run : runs)
+    for (int k = 0; k < run.length;) {
+      const uint16_t i = uint16_t(run.first + k);
+      // While no cell of the block changed, the run holds its content (and
+      // the cells need not be read); after that each cell is read again.
+      const bool unchanged = block.summary.changes() == as_found;
+      const content_t c = unchanged ? run.content : content[i];
+      // Members again: an action may have changed this cell or rebuilt the tables.
+      if (c >= triggers_.size() || triggers_[c].empty()) {
+        ++k;
+        continue;
+      }
+      // Cells of this content that no due rule hits are passed over in one
+      // go, counting down each rule's skip as a visit per cell would.
+      int64_t pass = std::numeric_limits<int64_t>::max();
       for (uint16_t r : triggers_[c])
-        if (r < rules && due_now[r] && chance[r] > 1) skip[r] -= run;
-      ci += run;
-      continue;
-    }
-    ++ci;
-    // By index: an action may register more rules, which wait for the next pass.
-    bool acted = false;
-    for (size_t k = 0; k < triggers_[c].size(); ++k) {
-      uint16_t r = triggers_[c][k];
-      if (r >= rules || !due_now[r]) continue;
-      // Read again once an action ran here: it may have changed this cell.
-      if (acted && !periodic_[r].nodes.matches(content[i])) continue;
-      if (chance[r] > 1) {
-        if (skip[r] > 0) {
-          --skip[r];
-          continue;
+        if (r < rules && due[r]) {
+          if (chance_[r] == 0) begin_rule(r);
+          pass = std::min<int64_t>(pass, chance_[r] > 1 ? skip_[r] : 0);
         }
-        skip[r] = gap(chance[r]);
+      if (pass > 0) {
+        const int left = run.length - k;
+        int n = 1;
+        if (unchanged)
+          n = int(std::min<int64_t>(pass, left));
+        else
+          while (n < pass && n < left && content[i + n] == c) ++n;
+        for (uint16_t r : triggers_[c])
+          if (r < rules && due[r] && chance_[r] > 1) skip_[r] -= n;
+        k += n;
+        continue;
       }
-      const Periodic& rule = periodic_[r];
-      if (!rule.neighbors.empty()) {
-        if (!around) around.emplace(world_, block);
-        if (!around->any_around(i, rule.neighbors)) continue;
+      ++k;
+      // By index: an action may register more rules, which wait for the next pass.
+      bool acted = false;
+      for (size_t t = 0; t < triggers_[c].size(); ++t) {
+        uint16_t r = triggers_[c][t];
+        if (r >= rules || !due[r]) continue;
+        // Read again once an action ran here: it may have changed this cell.
+        if (acted && !periodic_[r].nodes.matches(content[i])) continue;
+        if (chance_[r] > 1) {
+          if (skip_[r] > 0) {
+            --skip_[r];
+            continue;
+          }
+          skip_[r] = draw_skip(r);
+        }
+        const Periodic& rule = periodic_[r];
+        if (!rule.neighbors.empty() && !around.any_around(i, rule.neighbors)) continue;
+        acted = true;
+        act(rule.rule, origin + local_pos(i));
       }
-      Pos p = origin + local_pos(i);
-      acted = true;
-      act(rule.rule, p);
     }
+  spare_runs_ = std::move(runs);
+  // The skips left go on into the next block that gives a rule the same chance.
+  for (uint16_t r : begun_) {
+    if (chance_[r] > 1) {
+      carried_[r].chance = chance_[r];
+      carried_[r].skip = skip_[r];
+    }
+    chance_[r] = 0;
+  }
+  begun_.clear();
+}
+
+void NodeRules::begin_pass(size_t rules) {
+  since_.resize(rules);
+  chance_.assign(rules, 0);
+  log_miss_.resize(rules);
+  skip_.resize(rules);
+  carried_.assign(rules, {});
+  begun_.clear();
+}
+
+void NodeRules::begin_rule(size_t r) {
+  const PeriodicRule& rule = periodic_[r].rule;
+  int missed = 1;
+  if (rule.catch_up) missed = std::max(1, int(std::floor(since_[r] / rule.interval + 1e-9)));
+  chance_[r] = std::max(1, rule.chance / missed);
+  begun_.push_back(uint16_t(r));
+  if (chance_[r] > 1) {
+    log_miss_[r] = missed == 1 ? periodic_[r].log_miss : std::log1p(-1.0 / chance_[r]);
+    // The matching cells of a pass, block after block, are one sequence to
+    // draw the gaps over: a new draw only where the chance changes.
+    skip_[r] = carried_[r].chance == chance_[r] ? carried_[r].skip : draw_skip(r);
   }
 }
 
-int NodeRules::collect_candidates(const MapBlock& block, uint16_t* out) const {
-  // The summary names the contents some rule acts on; few of them are
-  // found by comparing, many through the table.
-  content_t held[kScanCompareMax];
-  int count = 0;
-  for (const auto& e : block.summary.entries()) {
-    if (!trigger_any_[e.content]) continue;
-    if (count == kScanCompareMax) return cells_marked(block.content.data(), trigger_any_.data(), out);
-    held[count++] = e.content;
-  }
-  return cells_holding(block.content.data(), held, count, out);
+// A chance of 1 in n per node is drawn as the number of matching nodes to
+// pass over before the next hit (a geometric draw): one draw per hit
+// instead of one per node, with the same odds.
+int64_t NodeRules::draw_skip(size_t r) {
+  const double u = world_.random().uniform();
+  if (u <= 0) return 0;
+  return int64_t(std::floor(std::log(u) / log_miss_[r]));
 }
 
 bool NodeRules::holds_due_trigger(const MapBlock& block, const std::vector<uint8_t>& due) const {
@@ -264,6 +307,8 @@ void NodeRules::forget_introductions() {
 }
 
 void NodeRules::on_block_loaded(MapBlock& block, bool from_store) {
+  // A block taken in anew may stand where another one was.
+  if (auto it = block_passes_.find(block.blockpos); it != block_passes_.end()) it->second.cells.forget();
   if (!from_store) return;
   if (block.timestamp >= 0) loaded_timestamp_[block.blockpos] = block.timestamp;
   if (load_.empty()) return;
@@ -286,7 +331,7 @@ void NodeRules::on_block_loaded(MapBlock& block, bool from_store) {
 }
 
 void NodeRules::forget_block(const Pos& blockpos) {
-  last_run_.erase(blockpos);
+  block_passes_.erase(blockpos);
   loaded_timestamp_.erase(blockpos);
 }
 

@@ -11,6 +11,7 @@
 #include "engine/content/node.h"
 #include "engine/core/vec.h"
 #include "engine/map/node_matcher.h"
+#include "engine/map/node_rules_cells.h"
 
 namespace vk {
 
@@ -76,16 +77,28 @@ private:
     PeriodicRule rule;
     NodeMatcher nodes, neighbors;
     double timer = 0;
+    double log_miss = 0; // the log of the odds of a miss at the rule's own chance
   };
   struct Load {
     LoadRule rule;
     NodeMatcher nodes;
     std::optional<double> introduced; // game time the world first saw the rule
   };
+  // What the pass keeps of each loaded block: when each rule last ran there
+  // (catch-up) and the cells the rules act on.
+  struct BlockPass {
+    std::vector<double> last_run;
+    RuleCells cells;
+  };
   void resolve();
-  void run_rules_on_block(const std::vector<bool>& due, MapBlock& block, double now);
-  // The cells of the block whose content some rule acts on, in index order.
-  int collect_candidates(const MapBlock& block, uint16_t* out) const;
+  void run_rules_on_block(const std::vector<uint8_t>& due, MapBlock& block, double now);
+  // Readies the per-rule state of a pass over the active blocks.
+  void begin_pass(size_t rules);
+  // Works out a due rule's chance on the block being passed and its skip,
+  // once per block and pass, when the pass first meets a cell the rule acts on.
+  void begin_rule(size_t r);
+  // The number of matching cells rule r passes over before its next hit.
+  int64_t draw_skip(size_t r);
   // Whether the block holds a node that a due rule acts on.
   bool holds_due_trigger(const MapBlock& block, const std::vector<uint8_t>& due) const;
   double introduced_at(Load& l);
@@ -96,11 +109,26 @@ private:
   std::deque<Periodic> periodic_;
   std::vector<Load> load_;
   size_t resolved_content_count_ = 0;
+  uint64_t tables_generation_ = 0;              // moves whenever the tables below are rebuilt
   std::vector<std::vector<uint16_t>> triggers_; // by content: the periodic rules acting on it
   std::vector<uint8_t> trigger_any_;            // by every content number: 1 when any rule acts on it
-  // Game time each rule last ran on each loaded block (catch-up).
-  std::unordered_map<Pos, std::vector<double>, PosHasher> last_run_;
+  std::unordered_map<Pos, BlockPass, PosHasher> block_passes_;
   std::unordered_map<Pos, double, PosHasher> loaded_timestamp_;
+  // Per rule, for the block being passed: the game time since the rule last
+  // ran there, its chance (0 until worked out), the log of the odds of a
+  // miss, and the skip left; the rules worked out there.
+  std::vector<double> since_;
+  std::vector<int> chance_;
+  std::vector<double> log_miss_;
+  std::vector<int64_t> skip_;
+  std::vector<uint16_t> begun_;
+  // Per rule, for the pass: the skip the last block left, at which chance.
+  struct Carried {
+    int chance = 0;
+    int64_t skip = 0;
+  };
+  std::vector<Carried> carried_;
+  std::vector<CellRun> spare_runs_;
 };
 
 } // namespace vk

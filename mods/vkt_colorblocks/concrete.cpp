@@ -91,13 +91,18 @@ void register_concrete(Api& api) {
       .neighbors = {"group:water"},
       .interval = 1,
       .chance = 1,
-      // Definitions are fixed once loading ends: each one's field is read once.
+      // Definitions are fixed once loading ends: each one's field is read
+      // once, into the node it hardens to (only its parameters change per call).
       .action =
-          [&api, cache = std::unordered_map<const ItemDef*, std::string>()](const Pos& pos, const Node& node) mutable {
+          [&api, cache = std::unordered_map<const ItemDef*, Node>()](const Pos& pos, const Node& node) mutable {
             const ItemDef* def = &api.world().def_at(pos);
             auto it = cache.find(def);
-            if (it == cache.end()) it = cache.emplace(def, harden_to(def)).first;
-            if (!it->second.empty()) api.world().swap_node(pos, Node{it->second, node.param1, node.param2});
+            if (it == cache.end()) it = cache.emplace(def, Node{harden_to(def), 0, 0}).first;
+            Node& concrete = it->second;
+            if (concrete.name.empty()) return;
+            concrete.param1 = node.param1;
+            concrete.param2 = node.param2;
+            api.world().swap_node(pos, concrete);
           },
   });
 }
