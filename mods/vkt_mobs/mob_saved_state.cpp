@@ -69,7 +69,7 @@ bool is_box(const Json& v) {
 
 } // namespace
 
-std::string mob_state_text(const Json& record) { return serialize_table(record); }
+std::string mob_state_text(const ObjectRecord& record) { return record.text(); }
 
 bool restore_mob_field(Mob& mob, const std::string& key, const Json& value) {
   if (key.empty() || key.size() > kMaxTextBytes || !sane(value, 1)) return false;
