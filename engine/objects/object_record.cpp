@@ -1,6 +1,7 @@
 #include "engine/objects/object_record.h"
 
 #include <algorithm>
+#include <cstring>
 #include <mutex>
 #include <unordered_map>
 
@@ -76,6 +77,25 @@ bool plain_key(std::string_view key) {
   });
 }
 
+// The key's first 8 bytes (0 past its end), first byte highest: two keys
+// whose prefixes differ are in the order of their prefixes, so a search
+// compares whole keys only where the prefixes are equal.
+uint64_t key_prefix(std::string_view key) {
+  unsigned char bytes[8] = {};
+  std::memcpy(bytes, key.data(), std::min<size_t>(key.size(), 8));
+  uint64_t prefix = 0;
+  for (unsigned char b : bytes) prefix = prefix << 8 | b;
+  return prefix;
+}
+
+struct FieldBefore {
+  std::string_view key;
+  uint64_t prefix;
+  bool operator()(const ObjectRecord::Field& f, const FieldBefore&) const {
+    return f.prefix != prefix ? f.prefix < prefix : std::string_view(f.key) < key;
+  }
+};
+
 // Fields are added a few slots at a time: records stay small and most keep
 // the fields they have.
 constexpr size_t kGrowBy = 4;
@@ -83,14 +103,14 @@ constexpr size_t kGrowBy = 4;
 } // namespace
 
 std::vector<ObjectRecord::Field>::iterator ObjectRecord::lower_bound(std::string_view key) {
-  return std::lower_bound(fields_.begin(), fields_.end(), key,
-                          [](const Field& f, std::string_view k) { return std::string_view(f.key) < k; });
+  const FieldBefore wanted{key, key_prefix(key)};
+  return std::lower_bound(fields_.begin(), fields_.end(), wanted, wanted);
 }
 
 const Json* ObjectRecord::find(std::string_view key) const {
-  auto it = std::lower_bound(fields_.begin(), fields_.end(), key,
-                             [](const Field& f, std::string_view k) { return std::string_view(f.key) < k; });
-  return it != fields_.end() && it->key == key ? &it->value() : nullptr;
+  const FieldBefore wanted{key, key_prefix(key)};
+  auto it = std::lower_bound(fields_.begin(), fields_.end(), wanted, wanted);
+  return it != fields_.end() && it->prefix == wanted.prefix && it->key == key ? &it->value() : nullptr;
 }
 
 std::vector<ObjectRecord::Field>::iterator ObjectRecord::insert_at(std::vector<Field>::iterator at,
@@ -100,7 +120,7 @@ std::vector<ObjectRecord::Field>::iterator ObjectRecord::insert_at(std::vector<F
     fields_.reserve(fields_.size() + kGrowBy);
     at = fields_.begin() + ptrdiff_t(index);
   }
-  return fields_.insert(at, Field{std::string(key), Json(), nullptr, false});
+  return fields_.insert(at, Field{std::string(key), key_prefix(key), Json(), nullptr, false});
 }
 
 void ObjectRecord::set(std::string_view key, Json value) {

@@ -6,6 +6,7 @@
 // that the boxes, looks and empty routes that thousands of mobs of one type
 // have alike are kept once. A field taken to change in place gets a copy of
 // its own first.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,6 +20,7 @@ class ObjectRecord {
 public:
   struct Field {
     std::string key;
+    uint64_t prefix = 0;          // the key's first 8 bytes as a number, in key order
     Json plain;                   // a plain value; null while `shared` holds the value
     std::shared_ptr<Json> shared; // a list or record, or a field taken to change in place
     bool pooled = false;          // `shared` is the common copy: never changed through this field

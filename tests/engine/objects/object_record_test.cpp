@@ -22,11 +22,19 @@ TEST(ObjectRecord, TextIsTheJsonObjectsText) {
       Json{{"path", {{"following", false}, {"lastpos", {{"x", 0}, {"y", 0}, {"z", 0}}}, {"way", {{1, 2.5}}}}}},
       Json{{"quote\"and\\slash", "tab\there"}, {"ctrl\x01", "\xe2\x82\xac"}, {"bad utf8", "\xff"}, {"", nullptr}},
       Json{{"jump_sound_cooloff", 0}, {"opinion_sound_cooloff", 0.0}, {"b", true}, {"a", "x"}},
+      // Keys alike in their first bytes, and bytes past ASCII.
+      Json{{"base_colbox", 1}, {"base_col", 2}, {"base_colbox_x", 3}, {"base_cola", 4}, {"\xc3\xa9t\xc3\xa9", 5},
+           {"zz", 6}, {std::string("a\0b", 3), 7}, {"a", 8}},
   };
   for (const Json& fields : cases) {
     ObjectRecord r = record_of(fields);
     EXPECT_EQ(r.text(), serialize_table(fields)) << fields.dump();
     EXPECT_EQ(serialize_table(r.to_json()), serialize_table(fields));
+    for (auto& [key, value] : fields.items()) {
+      ASSERT_NE(r.find(key), nullptr) << key;
+      EXPECT_EQ(*r.find(key), value);
+    }
+    EXPECT_FALSE(r.contains("base_co"));
   }
 }
 
