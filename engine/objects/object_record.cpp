@@ -127,6 +127,7 @@ void ObjectRecord::set(std::string_view key, Json value) {
   auto it = lower_bound(key);
   if (it == fields_.end() || it->key != key) it = insert_at(it, key);
   if (is_container(value)) {
+    if (it->pooled && same_value(*it->shared, value)) return; // as it was: no search of the common copies
     it->plain = nullptr;
     it->shared = shared_values().share(std::move(value));
     it->pooled = true;
