@@ -9,6 +9,7 @@
 
 #include "engine/players/player_manager.h"
 #include "engine/server/engine.h"
+#include "mob_bench_world.h"
 #include "mods/mobs_qd/mobs_qd_table.h"
 #include "mods/module_list.h"
 #include "mods/vkt_mobs/mobs_table.h"
@@ -62,13 +63,7 @@ struct DogWorld {
   DogWorld() : engine(quiet_options()) {
     engine.start(select_modules({"vkt_init", "vkt_worlds", "vkt_weather", "vkt_mobs", "mobs_qd"}),
                  load_order_rules());
-    ItemDef stone;
-    stone.name = "bench:stone";
-    stone.groups = {{"opaque", 1}};
-    engine.items.register_node(stone);
-    engine.world.emerge_area({-48, -16, -48}, {47, 15, 47});
-    for (int x = -48; x < 48; ++x)
-      for (int z = -48; z < 48; ++z) engine.world.set_node({x, 0, z}, Node{"bench:stone"});
+    vk::bench::stone_floor(engine, 48);
     hook = qd().make_owner_teleport_function();
     owner = engine.players.join("ann");
     owner->set_pos({0.5, 0.5, 0.5});

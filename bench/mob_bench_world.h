@@ -1,6 +1,7 @@
 #pragma once
 // A server with the mob engine over flat stone: a plain sheep type that
-// never despawns, a plain physical crate type, and adding them on a grid.
+// never despawns, a plain physical crate type, and adding them on a grid;
+// and the stone floor that the other mob benchmarks stand on.
 #include "engine/server/engine.h"
 #include "mods/module_list.h"
 #include "mods/vkt_mobs/mobs_table.h"
@@ -10,17 +11,23 @@ namespace vk::bench {
 inline constexpr const char* kSheep = "bench:sheep";
 inline constexpr const char* kCrate = "bench:crate";
 
+// An opaque stone node, and a floor of it at y = 0 over x and z from
+// -`half` to `half` - 1, in a world emerged from y = -16 to 15 around it.
+inline void stone_floor(Engine& engine, int half) {
+  ItemDef stone;
+  stone.name = "bench:stone";
+  stone.groups = {{"opaque", 1}};
+  engine.items.register_node(stone);
+  engine.world.emerge_area({-half, -16, -half}, {half - 1, 15, half - 1});
+  for (int x = -half; x < half; ++x)
+    for (int z = -half; z < half; ++z) engine.world.set_node({x, 0, z}, Node{"bench:stone"});
+}
+
 struct MobWorld {
   // `settings` are added to the world's own.
   explicit MobWorld(std::vector<std::pair<std::string, std::string>> settings = {}) : engine(options(settings)) {
     engine.start(select_modules({"vkt_init", "vkt_worlds", "vkt_weather", "vkt_mobs"}), load_order_rules());
-    ItemDef stone;
-    stone.name = "bench:stone";
-    stone.groups = {{"opaque", 1}};
-    engine.items.register_node(stone);
-    engine.world.emerge_area({-64, -16, -64}, {63, 15, 63});
-    for (int x = -64; x < 64; ++x)
-      for (int z = -64; z < 64; ++z) engine.world.set_node({x, 0, z}, Node{"bench:stone"});
+    stone_floor(engine, 64);
     // Kept from despawning, so that every round measures the same 1000.
     mobs().register_mob(kSheep, MobDefinition{Json{{"type", "animal"},
                                                    {"can_despawn", false},

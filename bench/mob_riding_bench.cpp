@@ -6,6 +6,7 @@
 
 #include "engine/players/player.h"
 #include "engine/server/engine.h"
+#include "mob_bench_world.h"
 #include "mods/module_list.h"
 #include "mods/vkt_mobs/mob_riding.h"
 #include "mods/vkt_mobs/mobs_table.h"
@@ -29,13 +30,7 @@ struct PenWorld {
   PenWorld() : engine(options()) {
     engine.start(select_modules({"vkt_init", "vkt_worlds", "player_api", "vkt_player", "vkt_weather", "vkt_mobs"}),
                  load_order_rules());
-    ItemDef stone;
-    stone.name = "bench:stone";
-    stone.groups = {{"opaque", 1}};
-    engine.items.register_node(stone);
-    engine.world.emerge_area({-48, -16, -48}, {47, 15, 47});
-    for (int x = -48; x < 48; ++x)
-      for (int z = -48; z < 48; ++z) engine.world.set_node({x, 0, z}, Node{"bench:stone"});
+    vk::bench::stone_floor(engine, 48);
   }
   Mobs& mobs() { return *engine.modules.table<Mobs>("mobs"); }
   double step_ms(int steps) {

@@ -1,6 +1,6 @@
 // Start-up of the program on an existing world: the world folder opened,
 // every module loaded and the first console line answered, as the voxelkit
-// program does before it reads its first command.
+// program does before it reads its first command; and with the quit after it.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -55,5 +55,23 @@ void BM_StartUpToFirstConsoleAnswer(benchmark::State& state) {
   state.SetLabel("target: below 50 ms");
 }
 BENCHMARK(BM_StartUpToFirstConsoleAnswer)->Unit(benchmark::kMillisecond);
+
+// The whole run of a session that quits at once: start-up as above, then the
+// shutdown that saves the world and ends the workers.
+void BM_StartUpAndQuit(benchmark::State& state) {
+  const std::string dir = make_existing_world();
+  for (auto _ : state) {
+    auto engine = std::make_unique<Engine>(world_options(dir));
+    engine->start(all_modules(), load_order_rules());
+    ConsoleRunner runner(*engine, [](const std::string&) {});
+    auto answer = runner.run("status", [](const std::string&) {});
+    if (!answer || !answer->value("ok", false)) state.SkipWithError("status was not answered");
+    engine->shutdown();
+    engine.reset();
+  }
+  std::filesystem::remove_all(dir);
+  state.SetLabel("target: below 100 ms");
+}
+BENCHMARK(BM_StartUpAndQuit)->Unit(benchmark::kMillisecond);
 
 } // namespace

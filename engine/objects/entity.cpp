@@ -9,13 +9,13 @@ Entity::Entity(ObjectManager& manager, std::shared_ptr<const EntityDef> def)
 }
 
 Json Entity::field(const std::string& key, const Json& fallback) const {
-  if (auto it = own_.find(key); it != own_.end()) return *it;
+  if (const Json* own = own_.find(key)) return *own;
   if (const Json* typed = def_->find_field(key)) return *typed;
   return fallback;
 }
 
 void Entity::set_field(const std::string& key, Json value) {
-  if (!removed_) own_[key] = std::move(value);
+  if (!removed_) own_.set(key, std::move(value));
 }
 
 Entity* entity_of(ObjectRef* object) {

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/objects/entity_def.h"
+#include "engine/objects/object_record.h"
 
 namespace vk {
 
@@ -21,8 +22,8 @@ public:
   ObjectManager& manager() const { return manager_; }
 
   // The object's own record (kept while the object lives; cleared on removal).
-  Json& own() { return own_; }
-  const Json& own() const { return own_; }
+  ObjectRecord& own() { return own_; }
+  const ObjectRecord& own() const { return own_; }
   // A field from the own record, else from the type, else `fallback`.
   Json field(const std::string& key, const Json& fallback = nullptr) const;
   void set_field(const std::string& key, Json value);
@@ -36,7 +37,7 @@ public:
   std::string animation_name;
 
   void forget_record() {
-    own_ = Json::object();
+    own_.clear();
     data.reset();
     refs.clear();
   }
@@ -44,7 +45,7 @@ public:
 private:
   ObjectManager& manager_;
   std::shared_ptr<const EntityDef> def_;
-  Json own_ = Json::object();
+  ObjectRecord own_;
 };
 
 // The entity behind a handle, or nullptr for players, removed objects and nullptr.

@@ -46,7 +46,7 @@ void register_entity_commands(Engine& e) {
     const ObjectAnimation& anim = entity.animation();
     return Json{{"id", entity.id()},
                 {"type", entity.type_name()},
-                {"own", entity.own()},
+                {"own", entity.own().to_json()},
                 {"refs", refs_of(entity)},
                 {"animation", entity.animation_name},
                 {"frames", {anim.frame_start, anim.frame_end}},
@@ -64,7 +64,7 @@ void register_entity_commands(Engine& e) {
     } else {
       entity.set_field(field, *value);
     }
-    return Json{{"own", entity.own()}};
+    return Json{{"own", entity.own().to_json()}};
   });
   e.console.add("setobj", "ID [pos=X,Y,Z] [vel=X,Y,Z] [yaw=R] [hp=N]", [&e](const CommandArgs& a) {
     Entity& entity = entity_arg(e, a);

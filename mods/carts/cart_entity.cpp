@@ -140,20 +140,20 @@ CartState& cart_state(Entity& self) {
 }
 
 void publish(Entity& self, const CartState& st) {
-  Json& own = self.own();
+  ObjectRecord& own = self.own();
   if (self.removed()) return;
   if (st.driver.empty()) own.erase("driver");
-  else own["driver"] = st.driver;
-  own["punched"] = st.punched;
-  own["velocity"] = vec_json(st.velocity);
-  own["old_dir"] = vec_json(to_real(st.old_dir));
-  if (st.old_pos) own["old_pos"] = vec_json(to_real(*st.old_pos));
+  else own.set("driver", st.driver);
+  own.set("punched", st.punched);
+  own.set("velocity", vec_json(st.velocity));
+  own.set("old_dir", vec_json(to_real(st.old_dir)));
+  if (st.old_pos) own.set("old_pos", vec_json(to_real(*st.old_pos)));
   else own.erase("old_pos");
-  own["old_switch"] = st.old_switch;
-  if (st.railtype) own["railtype"] = *st.railtype;
+  own.set("old_switch", st.old_switch);
+  if (st.railtype) own.set("railtype", *st.railtype);
   else own.erase("railtype");
-  if (st.sound_ttl) own["sound_ttl"] = *st.sound_ttl;
-  own["sound_handle"] = st.sound_handle;
+  if (st.sound_ttl) own.set("sound_ttl", *st.sound_ttl);
+  own.set("sound_handle", st.sound_handle);
 }
 
 EntityDef cart_entity(Api& api, CartsTable& carts) {

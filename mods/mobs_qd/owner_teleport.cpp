@@ -4,8 +4,6 @@
 #include <array>
 #include <optional>
 #include <string>
-#include <string_view>
-#include <utility>
 
 #include "engine/content/registry.h"
 #include "engine/map/world.h"
@@ -33,25 +31,6 @@ std::optional<bool> walkable_at(Api& api, const Vec3d& at) {
   return def->walkable;
 }
 
-// The mob's owner and order (null when neither its record nor its type has
-// one). The two keys sit side by side in the record's key order, so one
-// search of the record finds both.
-std::pair<const Json*, const Json*> owner_and_order(const Mob& mob) {
-  static const Json none;
-  const Json* owner = nullptr;
-  const Json* order = nullptr;
-  if (const Json& own = mob.object.own(); own.is_object()) {
-    const auto& record = own.get_ref<const Json::object_t&>();
-    for (auto it = record.lower_bound(std::string_view("order")); it != record.end() && it->first <= "owner"; ++it) {
-      if (it->first == "order") order = &it->second;
-      else if (it->first == "owner") owner = &it->second;
-    }
-  }
-  if (!owner) owner = mob.object.def().find_field("owner");
-  if (!order) order = mob.object.def().find_field("order");
-  return {owner ? owner : &none, order ? order : &none};
-}
-
 } // namespace
 
 MobCustomStep MobsQd::make_owner_teleport_function(std::optional<double> dist, std::optional<double> interval) {
@@ -60,22 +39,21 @@ MobCustomStep MobsQd::make_owner_teleport_function(std::optional<double> dist, s
   return [this, distance, check_interval](Mob& mob, double dtime) {
     // Runs on every step of every such mob: the fields are read in place.
     if (mob.gone()) return true;
-    const auto [owner_field, order_field] = owner_and_order(mob);
-    const Json& owner = *owner_field;
+    const Json& owner = mob.get("owner");
     if (!owner.is_string() || owner.get_ref<const std::string&>().empty()) return true;
-    if (order_field->is_string() && order_field->get_ref<const std::string&>() == "sit") return true;
-    Json& own = mob.object.own();
-    auto timer = own.find(std::string_view(kTimer));
-    if (timer == own.end() || !timer->is_number()) {
-      own[kTimer] = check_interval; // the first step only arms the timer
+    if (const Json& order = mob.get("order"); order.is_string() && order.get_ref<const std::string&>() == "sit")
+      return true;
+    const Json* timer = mob.object.own().find(kTimer);
+    if (!timer || !timer->is_number()) {
+      mob.set(kTimer, check_interval); // the first step only arms the timer
       return true;
     }
     const double left = timer->get<double>() - dtime;
     if (left > 0) {
-      *timer = left;
+      mob.set(kTimer, left);
       return true;
     }
-    *timer = check_interval;
+    mob.set(kTimer, check_interval);
     const PlayerPtr player = api_.players().get(owner.get_ref<const std::string&>());
     if (!player) return true;
     const Vec3d target = player->pos();

@@ -8,8 +8,7 @@ namespace vk {
 
 const Json& Mob::get(std::string_view key) const {
   static const Json none;
-  const Json& own = object.own();
-  if (auto it = own.find(key); it != own.end()) return *it;
+  if (const Json* own = object.own().find(key)) return *own;
   if (const Json* typed = object.def().find_field(key)) return *typed;
   return none;
 }
@@ -33,9 +32,7 @@ std::string Mob::text(std::string_view key) const {
 
 void Mob::set(std::string_view key, Json value) {
   if (object.removed()) return;
-  Json& own = object.own();
-  if (auto it = own.find(key); it != own.end()) *it = std::move(value);
-  else own.emplace(std::string(key), std::move(value));
+  object.own().set(key, std::move(value));
 }
 
 bool Mob::flies() const {

@@ -48,8 +48,8 @@ void end_attack(Mob& mob) {
   mob.set("v_start", false);
   mob.set("timer", 0);
   mob.set("blinktimer", 0);
-  Json& path = mob.object.own()["path"];
-  if (path.is_object()) path.erase("way");
+  if (const Json* path = mob.object.own().find("path"); path && path->is_object() && path->contains("way"))
+    mob.object.own().mutable_field("path").erase("way");
 }
 
 void run_animation(Mob& mob) {
@@ -143,7 +143,7 @@ void melee(Mob& mob, const ObjectPtr& target, const Vec3d& s, const Vec3d& p, do
     mob.object.set_velocity(v);
   }
   Vec3d aim = p;
-  const Json& path = mob.object.own()["path"];
+  const Json& path = mob.get("path");
   if (mob.text("attack_type") != "dogshoot" && path.is_object() && path.value("following", false) == true) {
     auto waypoint = waypoint_step(mob, s, d);
     if (!waypoint) return;
@@ -162,8 +162,8 @@ void melee(Mob& mob, const ObjectPtr& target, const Vec3d& s, const Vec3d& p, do
     }
     return;
   }
-  Json& route = mob.object.own()["path"];
-  if (route.is_object()) {
+  if (const Json* path_now = mob.object.own().find("path"); path_now && path_now->is_object()) {
+    Json& route = mob.object.own().mutable_field("path");
     route["stuck"] = false;
     route["stuck_timer"] = 0;
     route["following"] = false;

@@ -161,18 +161,18 @@ std::string save_mob(Mob& mob) {
     // What an unload would store. The save's values go into the record only
     // while it is written and the mob's own go back after, which spares a
     // copy of the whole record on every save round.
-    Json& own = mob.object.own();
+    ObjectRecord& own = mob.object.own();
     std::vector<std::pair<const char*, Json>> saved{{"remove_ok", true}, {"state", "stand"}};
     if (mob.type.side_drawn) saved.emplace_back("rotate", std::numbers::pi / 2);
     std::vector<std::optional<Json>> kept;
     for (auto& [key, value] : saved) {
-      auto it = own.find(key);
-      kept.push_back(it == own.end() ? std::nullopt : std::optional<Json>(std::move(*it)));
-      own[key] = std::move(value);
+      const Json* was = own.find(key);
+      kept.push_back(was ? std::optional<Json>(*was) : std::nullopt);
+      own.set(key, std::move(value));
     }
     std::string text = mob_state_text(own);
     for (size_t i = 0; i < saved.size(); ++i) {
-      if (kept[i]) own[saved[i].first] = std::move(*kept[i]);
+      if (kept[i]) own.set(saved[i].first, std::move(*kept[i]));
       else own.erase(saved[i].first);
     }
     return text;

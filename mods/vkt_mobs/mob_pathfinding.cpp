@@ -40,8 +40,7 @@ std::optional<Vec3d> vec_of(const Json& v) {
 
 // The mob's own path record, made whole when a restore left it out.
 Json& path_of(Mob& mob) {
-  Json& own = mob.object.own();
-  Json& path = own["path"];
+  Json& path = mob.object.own().mutable_field("path");
   if (!path.is_object()) path = Json::object();
   return path;
 }

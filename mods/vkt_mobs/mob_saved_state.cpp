@@ -69,18 +69,23 @@ bool is_box(const Json& v) {
 
 } // namespace
 
-std::string mob_state_text(const Json& record) { return serialize_table(record); }
+std::string mob_state_text(const ObjectRecord& record) { return record.text(); }
 
-bool restore_mob_field(Mob& mob, const std::string& key, const Json& value) {
+namespace {
+
+bool acceptable(const Mob& mob, const std::string& key, const Json& value) {
   if (key.empty() || key.size() > kMaxTextBytes || !sane(value, 1)) return false;
   std::optional<Kind> expected;
   if (auto it = record_kinds().find(key); it != record_kinds().end()) expected = it->second;
-  else if (const Json& typed = mob.object.def().fields.value(key, Json()); !typed.is_null()) expected = kind_of(typed);
-  if (expected == Kind::box) {
-    if (!is_box(value)) return false;
-  } else if (expected && kind_of(value) != expected) {
-    return false;
-  }
+  else if (const Json* typed = mob.object.def().find_field(key); typed && !typed->is_null()) expected = kind_of(*typed);
+  if (expected == Kind::box) return is_box(value);
+  return !expected || kind_of(value) == expected;
+}
+
+} // namespace
+
+bool restore_mob_field(Mob& mob, const std::string& key, const Json& value) {
+  if (!acceptable(mob, key, value)) return false;
   mob.set(key, value);
   return true;
 }
@@ -93,8 +98,11 @@ std::optional<std::vector<std::string>> restore_mob_state(Mob& mob, const std::s
     return std::nullopt;
   }
   std::vector<std::string> refused;
-  for (auto& [key, value] : record->items())
-    if (!restore_mob_field(mob, key, value)) refused.push_back(key);
+  // The parsed values move into the record.
+  for (auto& [key, value] : record->get_ref<Json::object_t&>()) {
+    if (acceptable(mob, key, value)) mob.set(key, std::move(value));
+    else refused.push_back(key);
+  }
   return refused;
 }
 

@@ -7,13 +7,14 @@
 #include <string>
 
 #include "engine/core/serialize.h"
+#include "engine/objects/object_record.h"
 
 namespace vk {
 
 class Mob;
 
 // The saved state text of a record.
-std::string mob_state_text(const Json& record);
+std::string mob_state_text(const ObjectRecord& record);
 // Writes one field as a restore does; false (nothing written) when refused.
 bool restore_mob_field(Mob& mob, const std::string& key, const Json& value);
 // Restores a saved state; answers the names of refused fields, or nullopt
