@@ -66,8 +66,8 @@ void BM_ChunkEndToEnd(benchmark::State& state) {
 BENCHMARK(BM_ChunkEndToEnd)->Unit(benchmark::kMillisecond);
 
 // Blocks generated per second: a row of 8 chunks at the surface per round.
-// As the emerge queue does, the chunks of the next row are asked for before
-// this row is merged, so that the workers compute while the step merges.
+// As the emerge queue does, the chunks of the next two rows are asked for
+// before this row is merged, so that the workers compute while the step merges.
 void BM_GenerationThroughput(benchmark::State& state) {
   auto e = terrain_engine(int(state.range(0)));
   auto request_row = [&](int32_t cz) {
@@ -76,8 +76,9 @@ void BM_GenerationThroughput(benchmark::State& state) {
   int32_t cz = 0;
   double blocks = 0;
   request_row(cz);
+  request_row(cz + 1);
   for (auto _ : state) {
-    request_row(cz + 1);
+    request_row(cz + 2);
     Pos a{-32, -32, cz * 80 - 32}, b{8 * 80 - 33, 47, cz * 80 + 47};
     blocks += e->world.emerge_area(a, b);
     state.PauseTiming();
