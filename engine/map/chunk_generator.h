@@ -3,7 +3,11 @@
 // generation chunk at a time and merges what the generator filled in.
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <vector>
 
+#include "engine/map/light_props.h"
+#include "engine/map/map_block.h"
 #include "engine/map/voxel_buffer.h"
 
 namespace vk {
@@ -37,6 +41,11 @@ struct GeneratedChunk {
   uint64_t blockseed = 0;
   VoxelBuffer buffer;
   std::function<void()> written; // the generator's written_work
+  // Made on the worker (prepare_chunk_blocks) from the map's light table,
+  // which `light_table` keeps; empty when the chunk was not prepared.
+  SharedLightTable light_table;
+  std::vector<std::unique_ptr<MapBlock>> blocks;
+  std::vector<Pos> reached;
 };
 
 // Computes a chunk from the world seed and its position alone.

@@ -1,5 +1,7 @@
 #include "engine/map/emerge_workers.h"
 
+#include "engine/map/chunk_prepare.h"
+
 namespace vk {
 
 EmergeWorkers::EmergeWorkers(std::vector<std::unique_ptr<ChunkGenerator>> generators)
@@ -9,11 +11,11 @@ EmergeWorkers::EmergeWorkers(std::vector<std::unique_ptr<ChunkGenerator>> genera
 
 EmergeWorkers::~EmergeWorkers() { stop(); }
 
-void EmergeWorkers::request(const Pos& chunk, uint64_t world_seed) {
+void EmergeWorkers::request(const Pos& chunk, uint64_t world_seed, SharedLightTable light) {
   {
     std::lock_guard lock(mutex_);
     if (stopping_ || !requested_.insert(chunk).second) return;
-    jobs_.push_back({next_order_++, chunk, world_seed});
+    jobs_.push_back({next_order_++, chunk, world_seed, std::move(light)});
   }
   work_.notify_one();
 }
@@ -78,10 +80,11 @@ void EmergeWorkers::run(ChunkGenerator& generator) {
       std::unique_lock lock(mutex_);
       work_.wait(lock, [&] { return stopping_ || !jobs_.empty(); });
       if (stopping_) return;
-      job = jobs_.front();
+      job = std::move(jobs_.front());
       jobs_.pop_front();
     }
     GeneratedChunk chunk = generate_chunk(generator, job.chunk, job.seed);
+    if (job.light) prepare_chunk_blocks(chunk, std::move(job.light));
     {
       std::lock_guard lock(mutex_);
       if (stopping_) return;

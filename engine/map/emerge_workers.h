@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/map/chunk_generator.h"
+#include "engine/map/light_props.h"
 
 namespace vk {
 
@@ -26,7 +27,8 @@ public:
   EmergeWorkers& operator=(const EmergeWorkers&) = delete;
 
   // Asks for a chunk; a chunk asked for and not taken yet is not asked again.
-  void request(const Pos& chunk, uint64_t world_seed);
+  // With a light table, the worker also makes the chunk's blocks and lights them.
+  void request(const Pos& chunk, uint64_t world_seed, SharedLightTable light = nullptr);
   bool requested(const Pos& chunk) const;
   // The oldest request's chunk when it is computed.
   std::optional<GeneratedChunk> take_ready();
@@ -45,6 +47,7 @@ private:
     uint64_t order;
     Pos chunk;
     uint64_t seed;
+    SharedLightTable light;
   };
   void run(ChunkGenerator& generator);
 

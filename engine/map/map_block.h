@@ -120,6 +120,7 @@ struct MapBlock {
   bool generated = true;   // false: a placeholder waiting for the map generator
   double timestamp = -1;   // game time of the last save; -1 never saved
   bool modified = false;   // changed since the last save
+  double last_used = 0;    // game time the map last used it (not stored)
 
   ContentSummary summary; // of `content`
 

@@ -86,8 +86,13 @@ void World::set_chunk_generators(std::vector<std::unique_ptr<ChunkGenerator>> ge
 }
 
 void World::request_chunk_of(const Pos& bp) {
-  if (workers_ && inside_world(block_origin(bp)))
-    workers_->request(chunk_of_block(bp), uint64_t(read_world_seed(settings_)));
+  if (!workers_ || !inside_world(block_origin(bp))) return;
+  // The workers light chunks with a copy of the table; one lit with a table
+  // that changed by the time of its merge is lit again on the map.
+  if (light_props_.size() != items_.content_count()) refresh_light_props();
+  if (!worker_light_props_ || *worker_light_props_ != light_props_)
+    worker_light_props_ = std::make_shared<const LightTable>(light_props_);
+  workers_->request(chunk_of_block(bp), uint64_t(read_world_seed(settings_)), worker_light_props_);
 }
 
 bool World::chunk_requested_for(const Pos& bp) const { return workers_ && workers_->requested(chunk_of_block(bp)); }
@@ -137,13 +142,14 @@ bool World::keep_if_loaded(const Pos& bp) {
   return b != nullptr;
 }
 
-void World::touch(MapBlock& b) { last_used_[b.blockpos] = clock_.game_time(); }
+void World::touch(MapBlock& b) { b.last_used = clock_.game_time(); }
 
-MapBlock* World::adopt_block(std::unique_ptr<MapBlock> owned, bool from_store) {
+MapBlock* World::adopt_block(std::unique_ptr<MapBlock> owned, bool from_store, bool counted) {
   Pos bp = owned->blockpos;
   MapBlock* raw = owned.get();
-  // Stored and generated blocks are filled cell by cell before they get here.
-  raw->summary.recount(raw->content);
+  // Stored and generated blocks are filled cell by cell before they get here;
+  // those a worker prepared come counted.
+  if (!counted) raw->summary.recount(raw->content);
   blocks_[bp] = std::move(owned);
   cache_block_ = nullptr;
   touch(*raw);
@@ -330,8 +336,7 @@ void World::unload_unused_blocks(double timeout) {
   std::vector<Pos> victims;
   for (auto& [bp, b] : blocks_) {
     if (active_blocks_.count(bp)) continue;
-    auto it = last_used_.find(bp);
-    if (it != last_used_.end() && now - it->second < timeout) continue;
+    if (now - b->last_used < timeout) continue;
     victims.push_back(bp);
   }
   unload_blocks(victims);
@@ -376,7 +381,6 @@ bool World::unload_blocks(const std::vector<Pos>& victims) {
   for (const Pos& bp : victims) {
     timers_after_unload(*blocks_[bp]);
     blocks_.erase(bp);
-    last_used_.erase(bp);
     rules_.forget_block(bp);
   }
   unloaded_blocks_ += victims.size();

@@ -24,6 +24,7 @@
 #include "engine/map/block_store.h"
 #include "engine/map/chunk_generator.h"
 #include "engine/map/emerge_workers.h"
+#include "engine/map/light_props.h"
 #include "engine/map/map_block.h"
 #include "engine/map/node_matcher.h"
 #include "engine/map/node_rules.h"
@@ -203,11 +204,11 @@ public:
   int liquid_level(const Pos& p) const;
   // Queues the cell and its liquid neighbours when a change there can move liquid.
   void queue_liquid_update(const Pos& p);
-  // Queues the cells of a block just added that queue_liquid_update would
+  // Queues the cells of blocks just added that queue_liquid_update would
   // queue and whose update can change something: a cell that no liquid can
   // enter or reach, and a source with only sources and such cells around
   // (still water), are passed over, so that a calm ocean arrives settled.
-  void queue_liquids_of_block(const MapBlock& b);
+  void queue_liquids_of_blocks(const std::vector<MapBlock*>& blocks);
   // Runs one liquid pass over the queued cells (the liquid phase calls this).
   void run_liquid_pass();
   // What one cell's liquid update did: whether its neighbours must follow
@@ -270,7 +271,7 @@ private:
 
   MapBlock* block_for_write(const Pos& p);
   void touch(MapBlock& b);
-  MapBlock* adopt_block(std::unique_ptr<MapBlock> block, bool from_store);
+  MapBlock* adopt_block(std::unique_ptr<MapBlock> block, bool from_store, bool counted = false);
   void restore_block_objects(MapBlock& b);
   // Answers the blocks whose copy changed (marked modified).
   std::vector<MapBlock*> snapshot_live_objects();
@@ -282,6 +283,10 @@ private:
   // Writes a computed chunk into the map (world_generate.cpp); answers the
   // blocks that joined it.
   std::vector<Pos> merge_chunk(GeneratedChunk& chunk);
+  // Lights the blocks of a chunk a worker lit alone, now in the map: light
+  // crosses the chunk's faces both ways; under a roof the chunk keeps only
+  // its sources' light, and under a sky shaded in part it is lit afresh.
+  void light_prepared_chunk(const Pos& chunk, const std::vector<MapBlock*>& fresh);
   // Writes content and parameters of one cell and records what light must follow.
   void write_cell(MapBlock& b, const Pos& p, content_t c, uint8_t param1, uint8_t param2);
   void after_cells_changed(const std::vector<LightChange>& changes);
@@ -294,10 +299,6 @@ private:
     MapBlock* block = nullptr;
     uint16_t index = 0;
     explicit operator bool() const { return block != nullptr; }
-  };
-  struct LightProps {
-    bool passes = false, sun = false;
-    uint8_t source = 0;
   };
   // One bank of light over a table of light properties kept fresh by the caller.
   struct LightBank {
@@ -381,7 +382,6 @@ private:
   // when such a block loads again is of objects that are still in the world.
   std::unordered_set<Pos, PosHasher> snapshotted_blocks_;
   std::unordered_map<Pos, std::unique_ptr<MapBlock>, PosHasher> blocks_;
-  std::unordered_map<Pos, double, PosHasher> last_used_;
   std::unordered_set<Pos, PosHasher> active_blocks_;
   // Blocks the store answered as never generated, not asked for again.
   std::unordered_set<Pos, PosHasher> missing_blocks_;
@@ -391,6 +391,8 @@ private:
   mutable const MapBlock* cache_block_ = nullptr;
   mutable Pos cache_pos_;
   mutable std::vector<LightProps> light_props_;
+  // The copy of the table handed to the generation workers.
+  SharedLightTable worker_light_props_;
 
   std::deque<LiquidEntry> liquid_queue_;
   std::vector<RestoredLiquid> restored_liquid_;

@@ -7,6 +7,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
+#include "engine/map/chunk_prepare.h"
 #include "engine/map/world.h"
 
 namespace vk {
@@ -14,17 +15,6 @@ namespace vk {
 namespace {
 
 constexpr int S = MAP_BLOCKSIZE;
-
-// Whether the generator left anything but "ignore" in the block's part of the buffer.
-bool buffer_touches(const VoxelBuffer& buf, const Pos& origin) {
-  for (int z = 0; z < S; ++z)
-    for (int y = 0; y < S; ++y) {
-      size_t vi = buf.area.index(origin + Pos{0, y, z});
-      for (int x = 0; x < S; ++x, ++vi)
-        if (buf.content[vi] != CONTENT_IGNORE) return true;
-    }
-  return false;
-}
 
 } // namespace
 
@@ -42,9 +32,6 @@ std::vector<Pos> World::merge_chunk(GeneratedChunk& chunk) {
   const Pos bmin = chunk_first_block(chunk.chunk);
   const Pos bmax = bmin + Pos{kChunkBlocks - 1, kChunkBlocks - 1, kChunkBlocks - 1};
   const size_t known = items_.content_count();
-  auto in_chunk = [&](const Pos& p) {
-    return p.x >= bmin.x && p.y >= bmin.y && p.z >= bmin.z && p.x <= bmax.x && p.y <= bmax.y && p.z <= bmax.z;
-  };
 
   // A chunk that was generated before and lost some of its blocks (set
   // aside as unreadable, or never stored) is generated again, but only its
@@ -58,6 +45,9 @@ std::vector<Pos> World::merge_chunk(GeneratedChunk& chunk) {
 
   refresh_light_props();
   const LightBank light(light_props_, true);
+  // The blocks a worker made and lit serve unless the chunk is mended or the
+  // light table changed since they were made.
+  const bool prepared = !regenerating && chunk.light_table && *chunk.light_table == light_props_;
   std::vector<MapBlock*> fresh;
   std::vector<LightChange> changes; // cells filled in blocks that existed
   auto merge_into_existing = [&](MapBlock& b) {
@@ -74,45 +64,47 @@ std::vector<Pos> World::merge_chunk(GeneratedChunk& chunk) {
       write_cell(b, p, c, buf.param1[vi], buf.param2[vi]);
     }
   };
-  for (int z = bmin.z; z <= bmax.z; ++z)
-    for (int y = bmax.y; y >= bmin.y; --y)
-      for (int x = bmin.x; x <= bmax.x; ++x) {
-        Pos blockpos{x, y, z};
-        if (MapBlock* existing = load_block(blockpos)) {
-          merge_into_existing(*existing);
-          continue;
-        }
-        auto owned = std::make_unique<MapBlock>(blockpos);
-        MapBlock& b = *owned;
-        b.modified = true;
-        Pos o = block_origin(blockpos);
-        for (int z = 0; z < S; ++z)
-          for (int y = 0; y < S; ++y) {
-            size_t vi = buf.area.index(o + Pos{0, y, z});
-            size_t i = size_t(z * S * S + y * S);
-            for (int x = 0; x < S; ++x, ++vi, ++i) {
-              content_t c = buf.content[vi];
-              if (c == CONTENT_IGNORE || c >= known) c = CONTENT_AIR;
-              b.content[i] = c;
-              b.param1[i] = light.table[c].passes ? 0 : buf.param1[vi];
-              b.param2[i] = buf.param2[vi];
-            }
+  if (prepared) {
+    for (auto& b : chunk.blocks) fresh.push_back(adopt_block(std::move(b), false, true));
+  } else {
+    for (int z = bmin.z; z <= bmax.z; ++z)
+      for (int y = bmax.y; y >= bmin.y; --y)
+        for (int x = bmin.x; x <= bmax.x; ++x) {
+          Pos blockpos{x, y, z};
+          if (MapBlock* existing = load_block(blockpos)) {
+            merge_into_existing(*existing);
+            continue;
           }
-        fresh.push_back(adopt_block(std::move(owned), false));
-        if (regenerating)
-          log_.warning("Map block " + pos_to_string(blockpos) +
-                       " is missing inside a generated chunk; it is generated alone");
-      }
+          auto owned = std::make_unique<MapBlock>(blockpos);
+          MapBlock& b = *owned;
+          b.modified = true;
+          Pos o = block_origin(blockpos);
+          for (int z = 0; z < S; ++z)
+            for (int y = 0; y < S; ++y) {
+              size_t vi = buf.area.index(o + Pos{0, y, z});
+              size_t i = size_t(z * S * S + y * S);
+              for (int x = 0; x < S; ++x, ++vi, ++i) {
+                content_t c = buf.content[vi];
+                if (c == CONTENT_IGNORE || c >= known) c = CONTENT_AIR;
+                b.content[i] = c;
+                b.param1[i] = light.table[c].passes ? 0 : buf.param1[vi];
+                b.param2[i] = buf.param2[vi];
+              }
+            }
+          fresh.push_back(adopt_block(std::move(owned), false));
+          if (regenerating)
+            log_.warning("Map block " + pos_to_string(blockpos) +
+                         " is missing inside a generated chunk; it is generated alone");
+        }
+  }
   // The overlap around the chunk: only blocks the generator reached into.
-  for (int z = bmin.z - 1; z <= bmax.z + 1; ++z)
-    for (int y = bmin.y - 1; y <= bmax.y + 1; ++y)
-      for (int x = bmin.x - 1; x <= bmax.x + 1; ++x) {
-        Pos blockpos{x, y, z};
-        if (in_chunk(blockpos) || !buffer_touches(buf, block_origin(blockpos))) continue;
-        if (MapBlock* existing = load_block(blockpos)) merge_into_existing(*existing);
-      }
+  for (const Pos& blockpos : chunk.light_table ? chunk.reached : blocks_reached(chunk))
+    if (MapBlock* existing = load_block(blockpos)) merge_into_existing(*existing);
 
-  light_new_blocks(fresh);
+  if (prepared)
+    light_prepared_chunk(chunk.chunk, fresh);
+  else
+    light_new_blocks(fresh);
   // The top of a block under a new one was lit as open sky; it keeps that
   // light only where the sun now reaches it from above.
   std::vector<LightChange> under;
@@ -139,7 +131,7 @@ std::vector<Pos> World::merge_chunk(GeneratedChunk& chunk) {
   }
   update_light(changes, true);
 
-  for (MapBlock* b : fresh) queue_liquids_of_block(*b);
+  queue_liquids_of_blocks(fresh);
   for (const auto& ch : changes) queue_liquid_update(ch.pos);
   if (chunk.written && !regenerating) chunk.written();
   std::vector<Pos> joined;

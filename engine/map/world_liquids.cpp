@@ -77,7 +77,7 @@ void World::note_queued_liquid() {
   for (const LiquidEntry& e : liquid_queue_) note(e);
 }
 
-void World::queue_liquids_of_block(const MapBlock& b) {
+void World::queue_liquids_of_blocks(const std::vector<MapBlock*>& blocks) {
   // What a cell's update can do, by content.
   enum class Kind : uint8_t { closed, open, source, flowing };
   std::vector<Kind> kinds(items_.content_count());
@@ -95,81 +95,110 @@ void World::queue_liquids_of_block(const MapBlock& b) {
     return false;
   };
   constexpr int S = MAP_BLOCKSIZE;
-  const bool inside = holds_liquid(b);
-  // Faces next to a block that holds liquid, by direction as in kAll.
-  bool face_wet[6];
-  for (int f = 0; f < 6; ++f) {
-    const MapBlock* n = loaded_block(b.blockpos + kAll[f]);
-    face_wet[f] = n && holds_liquid(*n);
-  }
-  if (!inside && std::none_of(face_wet, face_wet + 6, [](bool w) { return w; })) return;
-  const Pos o = block_origin(b.blockpos);
-  // The kinds of the block's cells and of three layers around it (as far as
-  // the tests below reach from a cell beside the block), read once; a cell that is not loaded or lies
-  // outside the world is closed (its update does nothing).
+  // The kinds of a block's cells and of three layers around it (as far as
+  // the tests below reach from a cell beside the block), read once per block.
   constexpr int P = S + 6;
-  const MapBlock* around[27];
-  for (int z = -1, k = 0; z <= 1; ++z)
-    for (int y = -1; y <= 1; ++y)
-      for (int x = -1; x <= 1; ++x, ++k) around[k] = k == 13 ? &b : loaded_block(b.blockpos + Pos{x, y, z});
   std::vector<Kind> padded(size_t(P * P * P));
-  for (int z = -3, k = 0; z < S + 3; ++z)
-    for (int y = -3; y < S + 3; ++y)
-      for (int x = -3; x < S + 3; ++x, ++k) {
-        const MapBlock* m = around[((x >> 4) + 1) + 3 * ((y >> 4) + 1) + 9 * ((z >> 4) + 1)];
-        if (!m || !inside_world(o + Pos{x, y, z})) continue; // closed, as the array starts
-        content_t c = m->content[size_t((z & 15) * S * S + (y & 15) * S + (x & 15))];
-        padded[size_t(k)] = c < kinds.size() ? kinds[c] : Kind::closed;
-      }
-  auto kind_at = [&](const Pos& l) { return padded[size_t(((l.z + 3) * P + l.y + 3) * P + l.x + 3)]; };
-  // A cell whose update leaves it as it is and queues nothing: a closed one,
-  // or an open one with no liquid above or beside to flow in from.
-  auto still_dry = [&](const Pos& l, Kind k) {
-    if (k == Kind::closed) return true;
-    if (k != Kind::open) return false;
-    if (liquid_kind(kind_at(l + kUp))) return false;
-    for (const Pos& d : kHorizontal)
-      if (liquid_kind(kind_at(l + d))) return false;
-    return true;
-  };
-  // A source queues its neighbours but other sources: when those neighbours
-  // stay as they are, its update changes nothing either.
-  auto still = [&](const Pos& l) {
-    Kind k = kind_at(l);
-    if (k != Kind::source) return still_dry(l, k);
-    for (const Pos& d : kAll) {
-      Kind n = kind_at(l + d);
-      if (n != Kind::source && !still_dry(l + d, n)) return false;
+  std::vector<bool> row_of_sources(size_t(P * P)); // by z, then y
+  // Whether a cell of the block or of the layer around it is still, asked
+  // for up to seven times: each answer is kept (-1: not asked yet).
+  constexpr int R = S + 2;
+  std::vector<int8_t> known_still(size_t(R * R * R));
+  for (const MapBlock* block : blocks) {
+    const MapBlock& b = *block;
+    const bool inside = holds_liquid(b);
+    // Faces next to a block that holds liquid, by direction as in kAll.
+    bool face_wet[6];
+    for (int f = 0; f < 6; ++f) {
+      const MapBlock* n = loaded_block(b.blockpos + kAll[f]);
+      face_wet[f] = n && holds_liquid(*n);
     }
-    return true;
-  };
-  // Own cells are asked for up to seven times: each answer is kept.
-  std::array<int8_t, MAP_BLOCKVOLUME> own_still;
-  own_still.fill(-1);
-  auto enqueue = [&](const Pos& l) {
-    bool own = l.x >= 0 && l.y >= 0 && l.z >= 0 && l.x < S && l.y < S && l.z < S;
-    if (own) {
-      int8_t& known = own_still[local_index(l)];
+    if (!inside && std::none_of(face_wet, face_wet + 6, [](bool w) { return w; })) continue;
+    const Pos o = block_origin(b.blockpos);
+    // A cell that is not loaded or lies outside the world is closed (its
+    // update does nothing). Rows are read a neighbour block at a time.
+    const MapBlock* around[27];
+    for (int z = -1, k = 0; z <= 1; ++z)
+      for (int y = -1; y <= 1; ++y)
+        for (int x = -1; x <= 1; ++x, ++k) around[k] = k == 13 ? &b : loaded_block(b.blockpos + Pos{x, y, z});
+    const bool all_in_world = inside_world(o - Pos{3, 3, 3}) && inside_world(o + Pos{S + 2, S + 2, S + 2});
+    static constexpr int kSegment[3][2] = {{-3, 0}, {0, S}, {S, S + 3}}; // x from, to, by neighbour
+    Kind* cell = padded.data();
+    for (int z = -3; z < S + 3; ++z)
+      for (int y = -3; y < S + 3; ++y) {
+        Kind* const row_start = cell;
+        for (int seg = 0; seg < 3; ++seg) {
+          const MapBlock* m = around[seg + 3 * ((y >> 4) + 1) + 9 * ((z >> 4) + 1)];
+          const int from = kSegment[seg][0], to = kSegment[seg][1];
+          if (!m) {
+            std::fill(cell, cell + (to - from), Kind::closed);
+            cell += to - from;
+            continue;
+          }
+          const content_t* row = m->content.data() + size_t((z & 15) * S * S + (y & 15) * S);
+          for (int x = from; x < to; ++x, ++cell) {
+            content_t c = row[x & 15];
+            *cell = c < kinds.size() && (all_in_world || inside_world(o + Pos{x, y, z})) ? kinds[c] : Kind::closed;
+          }
+        }
+        row_of_sources[size_t((z + 3) * P + y + 3)] =
+            std::all_of(row_start, cell, [](Kind k) { return k == Kind::source; });
+      }
+    auto kind_at = [&](const Pos& l) { return padded[size_t(((l.z + 3) * P + l.y + 3) * P + l.x + 3)]; };
+    // A cell whose update leaves it as it is and queues nothing: a closed one,
+    // or an open one with no liquid above or beside to flow in from.
+    auto still_dry = [&](const Pos& l, Kind k) {
+      if (k == Kind::closed) return true;
+      if (k != Kind::open) return false;
+      if (liquid_kind(kind_at(l + kUp))) return false;
+      for (const Pos& d : kHorizontal)
+        if (liquid_kind(kind_at(l + d))) return false;
+      return true;
+    };
+    // A source queues its neighbours but other sources: when those neighbours
+    // stay as they are, its update changes nothing either.
+    auto still = [&](const Pos& l) {
+      Kind k = kind_at(l);
+      if (k != Kind::source) return still_dry(l, k);
+      for (const Pos& d : kAll) {
+        Kind n = kind_at(l + d);
+        if (n != Kind::source && !still_dry(l + d, n)) return false;
+      }
+      return true;
+    };
+    std::fill(known_still.begin(), known_still.end(), int8_t(-1));
+    auto enqueue = [&](const Pos& l) {
+      int8_t& known = known_still[size_t(((l.z + 1) * R + l.y + 1) * R + l.x + 1)];
       if (known < 0) known = still(l) ? 1 : 0;
-      if (known) return;
-    } else if (still(l)) {
-      return;
-    }
-    enqueue_liquid(o + l, 0);
-  };
-  // What queue_liquid_update does for each cell.
-  for (int i = 0; i < MAP_BLOCKVOLUME; ++i) {
-    Pos l = local_pos(uint16_t(i));
-    bool on_wet_face = (face_wet[0] && l.y == S - 1) || (face_wet[1] && l.y == 0) || (face_wet[2] && l.x == S - 1) ||
-                       (face_wet[3] && l.x == 0) || (face_wet[4] && l.z == S - 1) || (face_wet[5] && l.z == 0);
-    if (!inside && !on_wet_face) continue; // no liquid in or beside the cell
-    bool near_liquid = liquid_kind(kind_at(l));
-    for (const Pos& d : kAll)
-      if (liquid_kind(kind_at(l + d))) {
-        near_liquid = true;
-        enqueue(l + d);
+      if (!known) enqueue_liquid(o + l, 0);
+    };
+    // A row of cells with nothing but sources within two cells around is
+    // still through and through: its cells queue nothing.
+    auto among_sources = [&](int y, int z) {
+      for (int dz = -2; dz <= 2; ++dz)
+        for (int dy = -2; dy <= 2; ++dy)
+          if (!row_of_sources[size_t((z + dz + 3) * P + y + dy + 3)]) return false;
+      return true;
+    };
+    // What queue_liquid_update does for each cell, in the order of their index.
+    for (int z = 0; z < S; ++z)
+      for (int y = 0; y < S; ++y) {
+        if (among_sources(y, z)) continue;
+        for (int x = 0; x < S; ++x) {
+          const Pos l{x, y, z};
+          bool on_wet_face = (face_wet[0] && l.y == S - 1) || (face_wet[1] && l.y == 0) ||
+                             (face_wet[2] && l.x == S - 1) || (face_wet[3] && l.x == 0) ||
+                             (face_wet[4] && l.z == S - 1) || (face_wet[5] && l.z == 0);
+          if (!inside && !on_wet_face) continue; // no liquid in or beside the cell
+          bool near_liquid = liquid_kind(kind_at(l));
+          for (const Pos& d : kAll)
+            if (liquid_kind(kind_at(l + d))) {
+              near_liquid = true;
+              enqueue(l + d);
+            }
+          if (near_liquid) enqueue(l);
+        }
       }
-    if (near_liquid) enqueue(l);
   }
 }
 

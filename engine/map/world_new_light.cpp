@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "engine/map/chunk_prepare.h"
 #include "engine/map/world.h"
 
 namespace vk {
@@ -105,6 +106,80 @@ void World::light_new_blocks(std::vector<MapBlock*> blocks) {
       }
     }
     spread_light(seeds, day);
+  }
+}
+
+void World::light_prepared_chunk(const Pos& chunk, const std::vector<MapBlock*>& fresh) {
+  refresh_light_props();
+  const Pos bmin = chunk_first_block(chunk);
+  const Pos bmax = bmin + Pos{kChunkBlocks - 1, kChunkBlocks - 1, kChunkBlocks - 1};
+  // The worker lit the chunk under open sky: right where nothing is loaded
+  // above it, or where the blocks above hold full sun at their bottom.
+  const LightBank day(light_props_, true);
+  size_t sunny = 0, shaded = 0;
+  for (int z = bmin.z; z <= bmax.z; ++z)
+    for (int x = bmin.x; x <= bmax.x; ++x) {
+      const Pos up{x, bmax.y + 1, z};
+      const MapBlock* above = inside_world(block_origin(up)) ? loaded_block(up) : nullptr;
+      if (!above) {
+        sunny += S * S;
+        continue;
+      }
+      for (int i = 0; i < S * S; ++i) {
+        const Cell c{const_cast<MapBlock*>(above), cell_index(i % S, 0, i / S)};
+        ++(day.level(c, day.props(c)) == LIGHT_SUN ? sunny : shaded);
+      }
+    }
+  if (sunny && shaded) {
+    // Sun in some columns only: the chunk is lit as any new blocks.
+    for (MapBlock* b : fresh)
+      for (int i = 0; i < MAP_BLOCKVOLUME; ++i)
+        if (day.props(Cell{b, uint16_t(i)}).passes) b->param1[size_t(i)] = 0;
+    light_new_blocks(fresh);
+    return;
+  }
+  if (shaded) {
+    // No sun enters: by day the chunk holds what its sources give, as by night.
+    for (MapBlock* b : fresh)
+      for (int i = 0; i < MAP_BLOCKVOLUME; ++i)
+        if (day.props(Cell{b, uint16_t(i)}).passes) b->param1[size_t(i)] = uint8_t((b->param1[size_t(i)] & 0xF0) | (b->param1[size_t(i)] >> 4));
+  }
+  // Across the chunk's faces, each lit side may brighten the other.
+  auto inside = [&](const Pos& bp) {
+    return bp.x >= bmin.x && bp.y >= bmin.y && bp.z >= bmin.z && bp.x <= bmax.x && bp.y <= bmax.y && bp.z <= bmax.z;
+  };
+  for (bool by_day : {true, false}) {
+    const LightBank bank(light_props_, by_day);
+    std::vector<std::pair<Pos, Cell>> seeds;
+    for (MapBlock* b : fresh)
+      for (int f = 0; f < 6; ++f) {
+        const Pos np = b->blockpos + kFaces[f];
+        if (inside(np) || !inside_world(block_origin(np))) continue;
+        MapBlock* n = loaded_block(np);
+        if (!n) continue;
+        const int axis = f < 2 ? 1 : f < 4 ? 0 : 2;
+        const int other1 = axis == 0 ? 1 : 0, other2 = axis == 2 ? 1 : 2;
+        for (int u = 0; u < S; ++u)
+          for (int v = 0; v < S; ++v) {
+            int own[3], their[3];
+            own[axis] = (f & 1) ? 0 : S - 1;
+            their[axis] = (f & 1) ? S - 1 : 0;
+            own[other1] = their[other1] = u;
+            own[other2] = their[other2] = v;
+            const Cell a{b, cell_index(own[0], own[1], own[2])}, c{n, cell_index(their[0], their[1], their[2])};
+            const LightProps &ap = bank.props(a), &cp = bank.props(c);
+            const int la = bank.level(a, ap), lc = bank.level(c, cp);
+            // What each side's light gives the other (the sun goes down undimmed).
+            auto gives = [&](int from, const LightProps& to, bool downward) {
+              return by_day && downward && from == LIGHT_SUN && to.sun ? LIGHT_SUN : from - 1;
+            };
+            if (la > 1 && cp.passes && gives(la, cp, f == 1) > lc)
+              seeds.emplace_back(block_origin(b->blockpos) + local_pos(a.index), a);
+            if (lc > 1 && ap.passes && gives(lc, ap, f == 0) > la)
+              seeds.emplace_back(block_origin(n->blockpos) + local_pos(c.index), c);
+          }
+      }
+    spread_light(seeds, by_day);
   }
 }
 

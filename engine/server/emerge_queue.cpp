@@ -37,35 +37,49 @@ const std::vector<Pos>& sphere_offsets(int distance) {
 
 } // namespace
 
-std::vector<Pos> plan_emerge(const std::vector<EmergeViewer>& viewers, int distance, int per_viewer,
-                             const std::function<bool(const Pos&)>& missing) {
+ViewerPlan plan_viewer_emerge(const EmergeViewer& v, int distance, int per_viewer, size_t known_present,
+                              const std::function<bool(const Pos&)>& missing) {
   struct Candidate {
     double key;
     Pos blockpos;
   };
+  const std::vector<Pos>& offsets = sphere_offsets(distance);
+  const Pos centre = node_to_block(round_to_node(v.pos));
+  ViewerPlan plan;
+  plan.present = std::min(known_present, offsets.size());
+  bool all_present = true;
+  std::vector<Candidate> found;
+  double worst = 0;
+  for (size_t k = plan.present; k < offsets.size(); ++k) {
+    const Pos& off = offsets[k];
+    double d = off.length();
+    // A block ranks at least half its distance away: past twice the worst
+    // key found, nothing farther can make the cut.
+    if (found.size() >= size_t(per_viewer) && d * 0.5 > worst) break;
+    Pos bp = centre + off;
+    if (!inside_world(block_origin(bp)) || !missing(bp)) {
+      if (all_present) plan.present = k + 1;
+      continue;
+    }
+    all_present = false;
+    double ahead = d > 0 ? (off.x * v.look.x + off.y * v.look.y + off.z * v.look.z) / d : 1;
+    double key = d * (1 - 0.5 * std::max(0.0, ahead));
+    found.push_back({key, bp});
+    worst = std::max(worst, key);
+  }
+  std::stable_sort(found.begin(), found.end(), [](const Candidate& a, const Candidate& b) { return a.key < b.key; });
+  if (found.size() > size_t(per_viewer)) found.resize(size_t(per_viewer));
+  for (const Candidate& c : found) plan.blocks.push_back(c.blockpos);
+  return plan;
+}
+
+std::vector<Pos> plan_emerge(const std::vector<EmergeViewer>& viewers, int distance, int per_viewer,
+                             const std::function<bool(const Pos&)>& missing) {
   std::vector<Pos> out;
   std::unordered_set<Pos, PosHasher> planned;
-  for (const EmergeViewer& v : viewers) {
-    Pos centre = node_to_block(round_to_node(v.pos));
-    std::vector<Candidate> found;
-    double worst = 0;
-    for (const Pos& off : sphere_offsets(distance)) {
-      double d = off.length();
-      // A block ranks at least half its distance away: past twice the worst
-      // key found, nothing farther can make the cut.
-      if (found.size() >= size_t(per_viewer) && d * 0.5 > worst) break;
-      Pos bp = centre + off;
-      if (!inside_world(block_origin(bp)) || !missing(bp)) continue;
-      double ahead = d > 0 ? (off.x * v.look.x + off.y * v.look.y + off.z * v.look.z) / d : 1;
-      double key = d * (1 - 0.5 * std::max(0.0, ahead));
-      found.push_back({key, bp});
-      worst = std::max(worst, key);
-    }
-    std::stable_sort(found.begin(), found.end(), [](const Candidate& a, const Candidate& b) { return a.key < b.key; });
-    if (found.size() > size_t(per_viewer)) found.resize(size_t(per_viewer));
-    for (const Candidate& c : found)
-      if (planned.insert(c.blockpos).second) out.push_back(c.blockpos);
-  }
+  for (const EmergeViewer& v : viewers)
+    for (const Pos& bp : plan_viewer_emerge(v, distance, per_viewer, 0, missing).blocks)
+      if (planned.insert(bp).second) out.push_back(bp);
   return out;
 }
 
@@ -87,7 +101,7 @@ void EmergeQueue::step() {
   waiting_ = 0;
   const double now = world_.clock().game_time();
   const uint64_t unloaded = world_.unloaded_block_count();
-  std::unordered_map<std::string, CompleteScan> complete;
+  std::unordered_map<std::string, Scan> scans;
   std::unordered_set<Pos, PosHasher> planned;
   std::vector<Pos> wanted;
   const double rescan =
@@ -101,23 +115,30 @@ void EmergeQueue::step() {
     // is in another block or a block has left the map, and every so often to
     // keep the blocks around in use (a look touches every block in range):
     // one such refresh a step, so that players who stand still take turns.
-    auto it = complete_.find(p->player_name());
-    if (it != complete_.end() && it->second.centre == centre && it->second.unloaded == unloaded) {
-      const bool refresh = !refreshed && now - it->second.at >= rescan;
+    // Around a player still waiting, the nearest blocks found in the map
+    // stay there until then, so the look starts past them.
+    auto it = scans_.find(p->player_name());
+    const bool same = it != scans_.end() && it->second.centre == centre && it->second.unloaded == unloaded;
+    const bool due = !same || now - it->second.at >= rescan;
+    if (same && it->second.complete) {
+      const bool refresh = due && !refreshed;
       if (!refresh) {
-        complete.insert(*it);
+        scans.insert(*it);
         continue;
       }
       refreshed = true;
     }
+    Scan scan{centre, unloaded, due ? now : it->second.at, 0, false};
     const EmergeSettings& s = settings();
-    std::vector<Pos> found = plan_emerge({v}, s.generate_distance, s.requests_per_player,
+    ViewerPlan plan = plan_viewer_emerge(v, s.generate_distance, s.requests_per_player, due ? 0 : it->second.present,
                                          [&](const Pos& bp) { return !world_.keep_if_loaded(bp); });
-    if (found.empty()) complete[p->player_name()] = {centre, unloaded, now};
-    for (const Pos& bp : found)
+    scan.present = plan.present;
+    scan.complete = plan.blocks.empty();
+    scans[p->player_name()] = scan;
+    for (const Pos& bp : plan.blocks)
       if (planned.insert(bp).second) wanted.push_back(bp);
   }
-  complete_ = std::move(complete);
+  scans_ = std::move(scans);
   for (const Pos& bp : wanted) {
     if (world_.chunk_requested_for(bp)) {
       ++waiting_;

@@ -33,6 +33,16 @@ struct EmergeViewer {
 std::vector<Pos> plan_emerge(const std::vector<EmergeViewer>& viewers, int distance, int per_viewer,
                              const std::function<bool(const Pos&)>& missing);
 
+// One viewer's share of plan_emerge. The `known_present` offsets nearest the
+// viewer (in the order they are looked at) are taken as in the map without
+// asking; `present` answers how many leading offsets are in the map.
+struct ViewerPlan {
+  std::vector<Pos> blocks;
+  size_t present = 0;
+};
+ViewerPlan plan_viewer_emerge(const EmergeViewer& viewer, int distance, int per_viewer, size_t known_present,
+                              const std::function<bool(const Pos&)>& missing);
+
 class EmergeQueue {
 public:
   EmergeQueue(World& world, PlayerManager& players, const Settings& settings, Log& log);
@@ -51,14 +61,18 @@ private:
   Log& log_;
   std::optional<EmergeSettings> read_;
   size_t waiting_ = 0;
-  // Players around whom the last look found nothing missing: where they
-  // stood, how many blocks had left the map by then, and when.
-  struct CompleteScan {
+  // The last look around each player: where they stood, how many blocks
+  // had left the map by then, when every block in range was last looked at
+  // (and so kept in use), how many of the nearest were all in the map, and
+  // whether nothing was missing.
+  struct Scan {
     Pos centre;
     uint64_t unloaded = 0;
     double at = 0;
+    size_t present = 0;
+    bool complete = false;
   };
-  std::unordered_map<std::string, CompleteScan> complete_;
+  std::unordered_map<std::string, Scan> scans_;
 };
 
 } // namespace vk

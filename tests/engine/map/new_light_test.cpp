@@ -119,3 +119,12 @@ TEST(NewLight, ChunksCoveringOpenSkyOrReachingIntoLitBlocksRelightThem) {
   EXPECT_EQ(generated.world.get_node({-31, 50, -20}).name, "t:leaves"); // and into the shade
   expect_lit_as_cell_by_cell(generated.world, by_cells.world, order);
 }
+
+TEST(NewLight, ChunksUnderASkyShadedInPartOrWhollyAreLitAsCellByCell) {
+  RoofServer generated(true), by_cells(false);
+  // The roof chunk first: the ground chunk below it gets the sun in some
+  // columns only; the chunk below the ground gets none.
+  const std::vector<Chunk> order = {{0, 1, 0}, {0, 0, 0}, {0, -1, 0}, {1, 0, 0}};
+  for (const Chunk& c : order) generated.world.emerge_area(c.min(), c.min());
+  expect_lit_as_cell_by_cell(generated.world, by_cells.world, order);
+}

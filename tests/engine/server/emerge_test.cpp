@@ -76,6 +76,18 @@ TEST(Emerge, PlanTakesNearestBlocksFirstAndThoseAheadBeforeThoseBehind) {
   EXPECT_EQ(plan[0], (Pos{1, 0, 0}));
   EXPECT_EQ(std::count_if(plan.begin(), plan.end(), [](const Pos& p) { return p.x < -40; }), 5);
   EXPECT_EQ(plan[5], (Pos{-50, 0, 0}));
+
+  // A look that starts past the nearest blocks known to be in the map (the
+  // viewer's own and the six beside) asks nothing of them and plans the same.
+  auto beyond_neighbours = [](const Pos& bp) { return bp.dot(bp) > 1; };
+  ViewerPlan full = plan_viewer_emerge(east, 4, 7, 0, beyond_neighbours);
+  EXPECT_EQ(full.present, 7u);
+  ViewerPlan past = plan_viewer_emerge(east, 4, 7, full.present, [&](const Pos& bp) {
+    EXPECT_GT(bp.dot(bp), 1) << "asked again: " << pos_to_string(bp);
+    return beyond_neighbours(bp);
+  });
+  EXPECT_EQ(past.blocks, full.blocks);
+  EXPECT_EQ(past.present, full.present);
 }
 
 TEST(Emerge, OutOfRangeSettingsAreClampedWithAWarning) {
