@@ -95,6 +95,34 @@ private:
   std::vector<Entry> entries_;
 };
 
+// Whether a block changed since it was last written. A block of the world
+// notes itself in the world's list of changed blocks when its flag turns on,
+// so that a save round visits the changed blocks instead of every loaded one.
+// A copy keeps the value only: it is not the world's block.
+class ChangeFlag {
+public:
+  ChangeFlag() = default;
+  ChangeFlag(const ChangeFlag& other) : on_(other.on_) {}
+  ChangeFlag& operator=(const ChangeFlag& other) { return *this = other.on_; }
+  ChangeFlag& operator=(bool on) {
+    if (on && !on_ && changed_) changed_->push_back(blockpos_);
+    on_ = on;
+    return *this;
+  }
+  operator bool() const { return on_; }
+  // From now on the block at `blockpos` notes itself in `changed` (at once when on).
+  void note_in(std::vector<Pos>& changed, const Pos& blockpos) {
+    changed_ = &changed;
+    blockpos_ = blockpos;
+    if (on_) changed.push_back(blockpos);
+  }
+
+private:
+  bool on_ = false;
+  std::vector<Pos>* changed_ = nullptr;
+  Pos blockpos_;
+};
+
 struct MapBlock {
   Pos blockpos;
   // Cells of a block in the world are written through set_content, which
@@ -120,7 +148,7 @@ struct MapBlock {
   std::vector<QueuedLiquid> queued_liquid;
   bool generated = true;   // false: a placeholder waiting for the map generator
   double timestamp = -1;   // game time of the last save; -1 never saved
-  bool modified = false;   // changed since the last save
+  ChangeFlag modified;     // changed since the last save
 
   ContentSummary summary; // of `content`
 

@@ -145,6 +145,7 @@ MapBlock* World::adopt_block(std::unique_ptr<MapBlock> owned, bool from_store) {
   // Stored and generated blocks are filled cell by cell before they get here.
   raw->summary.recount(raw->content);
   blocks_[bp] = std::move(owned);
+  raw->modified.note_in(changed_blocks_, bp);
   cache_block_ = nullptr;
   touch(*raw);
   if (from_store) {
@@ -196,8 +197,7 @@ std::vector<MapBlock*> World::snapshot_live_objects() {
   if (!live_object_snapshot_) return recopied;
   std::vector<Pos> wanted = live_object_blocks_ ? live_object_blocks_() : std::vector<Pos>{};
   // A block whose objects all left must lose its copy too.
-  for (const auto& [bp, b] : blocks_)
-    if (!b->live_objects.empty()) wanted.push_back(bp);
+  wanted.insert(wanted.end(), blocks_with_live_copies_.begin(), blocks_with_live_copies_.end());
   std::sort(wanted.begin(), wanted.end());
   wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
   for (const Pos& bp : wanted) {
@@ -208,7 +208,12 @@ std::vector<MapBlock*> World::snapshot_live_objects() {
     if (!b->modified && only_waiting_states_changed(now, b->live_objects)) continue;
     b->live_objects = std::move(now);
     b->modified = true;
-    if (!b->live_objects.empty()) snapshotted_blocks_.insert(bp);
+    if (b->live_objects.empty()) {
+      blocks_with_live_copies_.erase(bp);
+    } else {
+      snapshotted_blocks_.insert(bp);
+      blocks_with_live_copies_.insert(bp);
+    }
     recopied.push_back(b);
   }
   return recopied;
@@ -223,11 +228,12 @@ void World::prepare_for_write(MapBlock& b, double now) {
 void World::end_live_object_snapshots() {
   live_object_blocks_ = nullptr;
   live_object_snapshot_ = nullptr;
-  for (auto& [bp, b] : blocks_)
-    if (!b->live_objects.empty()) {
-      b->live_objects.clear();
-      b->modified = true;
-    }
+  for (const Pos& bp : blocks_with_live_copies_) {
+    MapBlock* b = loaded_block(bp);
+    b->live_objects.clear();
+    b->modified = true;
+  }
+  blocks_with_live_copies_.clear();
 }
 
 MapBlock* World::load_block(const Pos& bp) {
@@ -291,20 +297,28 @@ bool World::save_changed_blocks() {
   rules_.note_load_rules();
   snapshot_live_objects();
   note_queued_liquid();
-  std::vector<const MapBlock*> changed;
+  std::vector<MapBlock*> changed = take_changed_blocks();
   double now = clock_.game_time();
-  for (auto& [bp, b] : blocks_) {
-    if (!b->modified) continue;
-    prepare_for_write(*b, now);
-    changed.push_back(b.get());
-  }
+  for (MapBlock* b : changed) prepare_for_write(*b, now);
   if (changed.empty()) return true;
-  if (!store_->save(changed)) {
+  if (!store_->save({changed.begin(), changed.end()})) {
     log_.error("Saving " + std::to_string(changed.size()) + " map blocks failed; they stay in memory");
+    for (MapBlock* b : changed) changed_blocks_.push_back(b->blockpos); // still changed, still candidates
     return false;
   }
-  for (auto& [bp, b] : blocks_) b->modified = false;
+  for (MapBlock* b : changed) b->modified = false;
   return true;
+}
+
+std::vector<MapBlock*> World::take_changed_blocks() {
+  std::vector<Pos> noted = std::move(changed_blocks_);
+  changed_blocks_.clear();
+  std::sort(noted.begin(), noted.end());
+  noted.erase(std::unique(noted.begin(), noted.end()), noted.end());
+  std::vector<MapBlock*> changed;
+  for (const Pos& bp : noted)
+    if (MapBlock* b = loaded_block(bp); b && b->modified) changed.push_back(b);
+  return changed;
 }
 
 void World::update_active_blocks() {
@@ -327,13 +341,19 @@ void World::update_active_blocks() {
 
 void World::unload_unused_blocks(double timeout) {
   double now = clock_.game_time();
+  // Uses only grow while time goes forward, so the pass can wait for the oldest.
+  const UnloadCheck& last = unload_check_;
+  if (timeout == last.timeout && now >= last.at && now - last.oldest_use < timeout) return;
   std::vector<Pos> victims;
+  double oldest_use = now;
   for (auto& [bp, b] : blocks_) {
-    if (active_blocks_.count(bp)) continue;
     auto it = last_used_.find(bp);
+    if (it != last_used_.end()) oldest_use = std::min(oldest_use, it->second);
+    if (active_blocks_.count(bp)) continue;
     if (it != last_used_.end() && now - it->second < timeout) continue;
     victims.push_back(bp);
   }
+  unload_check_ = victims.empty() ? UnloadCheck{oldest_use, now, timeout} : UnloadCheck{};
   unload_blocks(victims);
 }
 
@@ -375,6 +395,7 @@ bool World::unload_blocks(const std::vector<Pos>& victims) {
   for (MapBlock* b : recopied) b->modified = false;
   for (const Pos& bp : victims) {
     timers_after_unload(*blocks_[bp]);
+    blocks_with_live_copies_.erase(bp);
     blocks_.erase(bp);
     last_used_.erase(bp);
     rules_.forget_block(bp);

@@ -356,6 +356,9 @@ private:
   void restore_queued_liquid(MapBlock& b);
   // Copies the queued cells, in queue order, into the blocks about to be written.
   void note_queued_liquid();
+  // The loaded blocks changed since the last round, in position order; the
+  // list of where blocks changed starts again empty.
+  std::vector<MapBlock*> take_changed_blocks();
   void timers_after_load(MapBlock& b);
   // Copies the elapsed times the schedule counted into a block about to be written.
   void timers_before_write(MapBlock& b) const;
@@ -380,8 +383,19 @@ private:
   // Blocks whose live objects this run copied into the store: a copy found
   // when such a block loads again is of objects that are still in the world.
   std::unordered_set<Pos, PosHasher> snapshotted_blocks_;
+  // The loaded blocks that hold a copy of live objects now.
+  std::unordered_set<Pos, PosHasher> blocks_with_live_copies_;
+  // Where loaded blocks turned changed since the last round (some may have
+  // unloaded or been written since, some noted twice): the round's candidates.
+  std::vector<Pos> changed_blocks_;
   std::unordered_map<Pos, std::unique_ptr<MapBlock>, PosHasher> blocks_;
   std::unordered_map<Pos, double, PosHasher> last_used_;
+  // The oldest last use among the loaded blocks at the last unload pass that
+  // found nothing to unload, and that pass's time and timeout: until that
+  // oldest use is `timeout` old no block can be unused long enough.
+  struct UnloadCheck {
+    double oldest_use = 0, at = 0, timeout = -1;
+  } unload_check_;
   std::unordered_set<Pos, PosHasher> active_blocks_;
   // Blocks the store answered as never generated, not asked for again.
   std::unordered_set<Pos, PosHasher> missing_blocks_;

@@ -76,6 +76,26 @@ TEST_F(BlockStoreFile, BlocksAndWorldValuesSurviveReopening) {
   EXPECT_FALSE(store.get_world_value("absent"));
 }
 
+// Large rounds are encoded by several threads: every stored blob is the one
+// the block encodes to alone, under its own position.
+TEST_F(BlockStoreFile, ALargeRoundStoresEveryBlockAsItEncodesAlone) {
+  for (int count : {1, 63, 64, 129, 250}) {
+    std::vector<MapBlock> blocks;
+    for (int i = 0; i < count; ++i) blocks.push_back(test::sample_block(items, {i % 7, i / 7, count}, uint8_t(i)));
+    Database db(path());
+    SqliteBlockStore store(db, items, log);
+    ASSERT_TRUE(store.save(pointers(blocks))) << count;
+    Compressor zstd;
+    Statement read(db.handle(), "SELECT data FROM blocks WHERE pos = ?1");
+    for (const MapBlock& b : blocks) {
+      read.bind(1, hash_pos(b.blockpos));
+      ASSERT_TRUE(read.step()) << count << " " << pos_to_string(b.blockpos);
+      EXPECT_EQ(read.column_blob(0), encode_block(b, items, zstd)) << count << " " << pos_to_string(b.blockpos);
+      read.reset();
+    }
+  }
+}
+
 TEST_F(BlockStoreFile, UndecodableBlocksAreSetAsideWithTheirReason) {
   Database db(path());
   SqliteBlockStore store(db, items, log);
