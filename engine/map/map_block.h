@@ -99,17 +99,30 @@ private:
 // notes itself in the world's list of changed blocks when its flag turns on,
 // so that a save round visits the changed blocks instead of every loaded one.
 // A copy keeps the value only: it is not the world's block.
+// A block written only by its generation is marked untouched: the generator
+// makes it again identically, so it may be written later than the others.
+// Any later change clears the mark and notes the block as changed again.
 class ChangeFlag {
 public:
   ChangeFlag() = default;
-  ChangeFlag(const ChangeFlag& other) : on_(other.on_) {}
-  ChangeFlag& operator=(const ChangeFlag& other) { return *this = other.on_; }
+  ChangeFlag(const ChangeFlag& other) : on_(other.on_), untouched_(other.untouched_) {}
+  ChangeFlag& operator=(const ChangeFlag& other) {
+    *this = other.on_;
+    untouched_ = other.untouched_;
+    return *this;
+  }
   ChangeFlag& operator=(bool on) {
-    if (on && !on_ && changed_) changed_->push_back(blockpos_);
+    if (on && (!on_ || untouched_) && changed_) changed_->push_back(blockpos_);
     on_ = on;
+    untouched_ = false;
     return *this;
   }
   operator bool() const { return on_; }
+  bool untouched_since_generation() const { return untouched_; }
+  void mark_generated() {
+    *this = true;
+    untouched_ = true;
+  }
   // From now on the block at `blockpos` notes itself in `changed` (at once when on).
   void note_in(std::vector<Pos>& changed, const Pos& blockpos) {
     changed_ = &changed;
@@ -119,6 +132,7 @@ public:
 
 private:
   bool on_ = false;
+  bool untouched_ = false; // on, and changed by nothing but the generation
   std::vector<Pos>* changed_ = nullptr;
   Pos blockpos_;
 };

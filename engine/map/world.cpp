@@ -51,14 +51,15 @@ void World::attach(Server& server) {
   // The periodic save rounds belong to the server, which saves the map with
   // everything that must agree with it; this phase only unloads.
   server.add_phase(Server::phase_storage, [this](double dtime) {
+    if (!generated_waiting_.empty()) save_generated_batch();
     unload_timer_ += dtime;
     if (unload_timer_ >= 1.0) {
       unload_timer_ = 0;
       unload_unused_blocks(settings_.get_double("server_unload_unused_data_timeout", 29));
     }
   });
-  server.add_save_hook("map blocks", [this] {
-    if (!save_changed_blocks()) throw std::runtime_error(store_->last_error());
+  server.add_save_hook("map blocks", [this, &server] {
+    if (!save_changed_blocks(server.round() == Server::SaveRound::periodic)) throw std::runtime_error(store_->last_error());
   });
 }
 
@@ -293,11 +294,11 @@ MapBlock* World::block_for_write(const Pos& p) {
   return b;
 }
 
-bool World::save_changed_blocks() {
+bool World::save_changed_blocks(bool periodic) {
   rules_.note_load_rules();
   snapshot_live_objects();
   note_queued_liquid();
-  std::vector<MapBlock*> changed = take_changed_blocks();
+  std::vector<MapBlock*> changed = take_changed_blocks(periodic);
   double now = clock_.game_time();
   for (MapBlock* b : changed) prepare_for_write(*b, now);
   if (changed.empty()) return true;
@@ -310,15 +311,45 @@ bool World::save_changed_blocks() {
   return true;
 }
 
-std::vector<MapBlock*> World::take_changed_blocks() {
+std::vector<MapBlock*> World::take_changed_blocks(bool periodic) {
   std::vector<Pos> noted = std::move(changed_blocks_);
   changed_blocks_.clear();
+  if (!periodic) { // a full round writes what earlier rounds left out too
+    noted.insert(noted.end(), generated_waiting_.begin(), generated_waiting_.end());
+    generated_waiting_.clear();
+  }
   std::sort(noted.begin(), noted.end());
   noted.erase(std::unique(noted.begin(), noted.end()), noted.end());
   std::vector<MapBlock*> changed;
-  for (const Pos& bp : noted)
-    if (MapBlock* b = loaded_block(bp); b && b->modified) changed.push_back(b);
+  for (const Pos& bp : noted) {
+    MapBlock* b = loaded_block(bp);
+    if (!b || !b->modified) continue;
+    if (periodic && b->modified.untouched_since_generation())
+      generated_waiting_.push_back(bp);
+    else
+      changed.push_back(b);
+  }
   return changed;
+}
+
+bool World::save_generated_batch() {
+  std::vector<MapBlock*> batch;
+  while (!generated_waiting_.empty() && batch.size() < generated_batch_size) {
+    MapBlock* b = loaded_block(generated_waiting_.back());
+    generated_waiting_.pop_back();
+    if (b && b->modified.untouched_since_generation()) batch.push_back(b);
+  }
+  if (batch.empty()) return true;
+  double now = clock_.game_time();
+  for (MapBlock* b : batch) prepare_for_write(*b, now);
+  if (!store_->save_alone({batch.begin(), batch.end()})) {
+    log_.error("Saving " + std::to_string(batch.size()) + " generated map blocks failed; they stay in memory");
+    // Tried again after the next round, not at every step.
+    for (MapBlock* b : batch) changed_blocks_.push_back(b->blockpos);
+    return false;
+  }
+  for (MapBlock* b : batch) b->modified = false;
+  return true;
 }
 
 void World::update_active_blocks() {

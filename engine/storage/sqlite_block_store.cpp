@@ -116,14 +116,14 @@ void SqliteBlockStore::set_aside(const Pos& blockpos, std::string_view blob, con
   }
 }
 
-bool SqliteBlockStore::save(const std::vector<const MapBlock*>& blocks) {
+bool SqliteBlockStore::write(const std::vector<const MapBlock*>& blocks, bool with_companion) {
   if (blocks.empty()) return true;
   try {
     // Encode before the transaction so it stays as short as possible.
     std::vector<std::string> blobs = encode_blocks(blocks, items_, zstd_);
     Transaction tx(db_);
     for (size_t i = 0; i < blocks.size(); ++i) write_.bind(1, hash_pos(blocks[i]->blockpos)).bind_blob(2, blobs[i]).run();
-    if (companion_write_) companion_write_();
+    if (with_companion && companion_write_) companion_write_();
     tx.commit();
     for (const MapBlock* b : blocks) missing_.erase(b->blockpos);
   } catch (const std::exception& e) {
@@ -132,7 +132,7 @@ bool SqliteBlockStore::save(const std::vector<const MapBlock*>& blocks) {
     log_.error(std::string("Saving map blocks failed: ") + e.what());
     return false;
   }
-  if (companion_committed_) companion_committed_();
+  if (with_companion && companion_committed_) companion_committed_();
   return true;
 }
 

@@ -96,6 +96,25 @@ TEST_F(BlockStoreFile, ALargeRoundStoresEveryBlockAsItEncodesAlone) {
   }
 }
 
+// Blocks written alone (untouched since generation) leave out what a round
+// writes along with the map; a round writes it with its blocks.
+TEST_F(BlockStoreFile, BlocksWrittenAloneLeaveOutTheRoundsCompanion) {
+  Database db(path());
+  SqliteBlockStore store(db, items, log);
+  int written = 0, committed = 0;
+  store.set_round_companion([&] { ++written; }, [&] { ++committed; });
+  auto alone = round_of(items, 10, 1);
+  ASSERT_TRUE(store.save_alone(pointers(alone)));
+  EXPECT_EQ(store.block_count(), 10);
+  EXPECT_EQ(written, 0);
+  EXPECT_EQ(committed, 0);
+  auto with_round = round_of(items, 3, 2);
+  ASSERT_TRUE(store.save(pointers(with_round)));
+  EXPECT_EQ(written, 1);
+  EXPECT_EQ(committed, 1);
+  EXPECT_EQ(store.load(with_round[0].blockpos)->param1[0], 2); // the later write holds
+}
+
 TEST_F(BlockStoreFile, UndecodableBlocksAreSetAsideWithTheirReason) {
   Database db(path());
   SqliteBlockStore store(db, items, log);
