@@ -81,9 +81,8 @@ void BM_GenerationThroughput(benchmark::State& state) {
     request_row(cz + 2);
     Pos a{-32, -32, cz * 80 - 32}, b{8 * 80 - 33, 47, cz * 80 + 47};
     blocks += e->world.emerge_area(a, b);
-    state.PauseTiming();
+    // Timed as well: the workers go on with the rows asked for meanwhile.
     e->world.unload_unused_blocks(-1);
-    state.ResumeTiming();
     ++cz;
   }
   state.counters["blocks_per_s"] = benchmark::Counter(blocks, benchmark::Counter::kIsRate);

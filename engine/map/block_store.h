@@ -18,6 +18,10 @@ public:
   // Writes all the blocks in one transaction: after a crash either every
   // block of the round is stored or none is.
   virtual bool save(const std::vector<const MapBlock*>& blocks) = 0;
+  // Writes blocks that rely on no other record (blocks untouched since their
+  // generation) in a transaction of their own, without what a round writes
+  // along with the map.
+  virtual bool save_alone(const std::vector<const MapBlock*>& blocks) { return save(blocks); }
   // Why the latest save failed, for the round's result.
   virtual std::string last_error() const { return "the store refused the write"; }
   // Small records of the world itself (which load rules exist and since when).

@@ -94,6 +94,48 @@ private:
   uint64_t changes_ = 0;
 };
 
+// Whether a block changed since it was last written. A block of the world
+// notes itself in the world's list of changed blocks when its flag turns on,
+// so that a save round visits the changed blocks instead of every loaded one.
+// A copy keeps the value only: it is not the world's block.
+// A block written only by its generation is marked untouched: the generator
+// makes it again identically, so it may be written later than the others.
+// Any later change clears the mark and notes the block as changed again.
+class ChangeFlag {
+public:
+  ChangeFlag() = default;
+  ChangeFlag(const ChangeFlag& other) : on_(other.on_), untouched_(other.untouched_) {}
+  ChangeFlag& operator=(const ChangeFlag& other) {
+    *this = other.on_;
+    untouched_ = other.untouched_;
+    return *this;
+  }
+  ChangeFlag& operator=(bool on) {
+    if (on && (!on_ || untouched_) && changed_) changed_->push_back(blockpos_);
+    on_ = on;
+    untouched_ = false;
+    return *this;
+  }
+  operator bool() const { return on_; }
+  bool untouched_since_generation() const { return untouched_; }
+  void mark_generated() {
+    *this = true;
+    untouched_ = true;
+  }
+  // From now on the block at `blockpos` notes itself in `changed` (at once when on).
+  void note_in(std::vector<Pos>& changed, const Pos& blockpos) {
+    changed_ = &changed;
+    blockpos_ = blockpos;
+    if (on_) changed.push_back(blockpos);
+  }
+
+private:
+  bool on_ = false;
+  bool untouched_ = false; // on, and changed by nothing but the generation
+  std::vector<Pos>* changed_ = nullptr;
+  Pos blockpos_;
+};
+
 struct MapBlock {
   Pos blockpos;
   // Cells of a block in the world are written through set_content, which
@@ -119,7 +161,7 @@ struct MapBlock {
   std::vector<QueuedLiquid> queued_liquid;
   bool generated = true;   // false: a placeholder waiting for the map generator
   double timestamp = -1;   // game time of the last save; -1 never saved
-  bool modified = false;   // changed since the last save
+  ChangeFlag modified;     // changed since the last save
   double last_used = 0;    // game time the map last used it (not stored)
 
   ContentSummary summary; // of `content`

@@ -51,14 +51,15 @@ void World::attach(Server& server) {
   // The periodic save rounds belong to the server, which saves the map with
   // everything that must agree with it; this phase only unloads.
   server.add_phase(Server::phase_storage, [this](double dtime) {
+    if (!generated_waiting_.empty()) save_generated_batch();
     unload_timer_ += dtime;
     if (unload_timer_ >= 1.0) {
       unload_timer_ = 0;
       unload_unused_blocks(settings_.get_double("server_unload_unused_data_timeout", 29));
     }
   });
-  server.add_save_hook("map blocks", [this] {
-    if (!save_changed_blocks()) throw std::runtime_error(store_->last_error());
+  server.add_save_hook("map blocks", [this, &server] {
+    if (!save_changed_blocks(server.round() == Server::SaveRound::periodic)) throw std::runtime_error(store_->last_error());
   });
 }
 
@@ -151,6 +152,7 @@ MapBlock* World::adopt_block(std::unique_ptr<MapBlock> owned, bool from_store, b
   // those a worker prepared come counted.
   if (!counted) raw->summary.recount(raw->content);
   blocks_[bp] = std::move(owned);
+  raw->modified.note_in(changed_blocks_, bp);
   cache_block_ = nullptr;
   touch(*raw);
   if (from_store) {
@@ -202,8 +204,7 @@ std::vector<MapBlock*> World::snapshot_live_objects() {
   if (!live_object_snapshot_) return recopied;
   std::vector<Pos> wanted = live_object_blocks_ ? live_object_blocks_() : std::vector<Pos>{};
   // A block whose objects all left must lose its copy too.
-  for (const auto& [bp, b] : blocks_)
-    if (!b->live_objects.empty()) wanted.push_back(bp);
+  wanted.insert(wanted.end(), blocks_with_live_copies_.begin(), blocks_with_live_copies_.end());
   std::sort(wanted.begin(), wanted.end());
   wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
   for (const Pos& bp : wanted) {
@@ -214,7 +215,12 @@ std::vector<MapBlock*> World::snapshot_live_objects() {
     if (!b->modified && only_waiting_states_changed(now, b->live_objects)) continue;
     b->live_objects = std::move(now);
     b->modified = true;
-    if (!b->live_objects.empty()) snapshotted_blocks_.insert(bp);
+    if (b->live_objects.empty()) {
+      blocks_with_live_copies_.erase(bp);
+    } else {
+      snapshotted_blocks_.insert(bp);
+      blocks_with_live_copies_.insert(bp);
+    }
     recopied.push_back(b);
   }
   return recopied;
@@ -229,11 +235,12 @@ void World::prepare_for_write(MapBlock& b, double now) {
 void World::end_live_object_snapshots() {
   live_object_blocks_ = nullptr;
   live_object_snapshot_ = nullptr;
-  for (auto& [bp, b] : blocks_)
-    if (!b->live_objects.empty()) {
-      b->live_objects.clear();
-      b->modified = true;
-    }
+  for (const Pos& bp : blocks_with_live_copies_) {
+    MapBlock* b = loaded_block(bp);
+    b->live_objects.clear();
+    b->modified = true;
+  }
+  blocks_with_live_copies_.clear();
 }
 
 MapBlock* World::load_block(const Pos& bp) {
@@ -293,23 +300,61 @@ MapBlock* World::block_for_write(const Pos& p) {
   return b;
 }
 
-bool World::save_changed_blocks() {
+bool World::save_changed_blocks(bool periodic) {
   rules_.note_load_rules();
   snapshot_live_objects();
   note_queued_liquid();
-  std::vector<const MapBlock*> changed;
+  std::vector<MapBlock*> changed = take_changed_blocks(periodic);
   double now = clock_.game_time();
-  for (auto& [bp, b] : blocks_) {
-    if (!b->modified) continue;
-    prepare_for_write(*b, now);
-    changed.push_back(b.get());
-  }
+  for (MapBlock* b : changed) prepare_for_write(*b, now);
   if (changed.empty()) return true;
-  if (!store_->save(changed)) {
+  if (!store_->save({changed.begin(), changed.end()})) {
     log_.error("Saving " + std::to_string(changed.size()) + " map blocks failed; they stay in memory");
+    for (MapBlock* b : changed) changed_blocks_.push_back(b->blockpos); // still changed, still candidates
     return false;
   }
-  for (auto& [bp, b] : blocks_) b->modified = false;
+  for (MapBlock* b : changed) b->modified = false;
+  return true;
+}
+
+std::vector<MapBlock*> World::take_changed_blocks(bool periodic) {
+  std::vector<Pos> noted = std::move(changed_blocks_);
+  changed_blocks_.clear();
+  if (!periodic) { // a full round writes what earlier rounds left out too
+    noted.insert(noted.end(), generated_waiting_.begin(), generated_waiting_.end());
+    generated_waiting_.clear();
+  }
+  std::sort(noted.begin(), noted.end());
+  noted.erase(std::unique(noted.begin(), noted.end()), noted.end());
+  std::vector<MapBlock*> changed;
+  for (const Pos& bp : noted) {
+    MapBlock* b = loaded_block(bp);
+    if (!b || !b->modified) continue;
+    if (periodic && b->modified.untouched_since_generation())
+      generated_waiting_.push_back(bp);
+    else
+      changed.push_back(b);
+  }
+  return changed;
+}
+
+bool World::save_generated_batch() {
+  std::vector<MapBlock*> batch;
+  while (!generated_waiting_.empty() && batch.size() < generated_batch_size) {
+    MapBlock* b = loaded_block(generated_waiting_.back());
+    generated_waiting_.pop_back();
+    if (b && b->modified.untouched_since_generation()) batch.push_back(b);
+  }
+  if (batch.empty()) return true;
+  double now = clock_.game_time();
+  for (MapBlock* b : batch) prepare_for_write(*b, now);
+  if (!store_->save_alone({batch.begin(), batch.end()})) {
+    log_.error("Saving " + std::to_string(batch.size()) + " generated map blocks failed; they stay in memory");
+    // Tried again after the next round, not at every step.
+    for (MapBlock* b : batch) changed_blocks_.push_back(b->blockpos);
+    return false;
+  }
+  for (MapBlock* b : batch) b->modified = false;
   return true;
 }
 
@@ -333,12 +378,18 @@ void World::update_active_blocks() {
 
 void World::unload_unused_blocks(double timeout) {
   double now = clock_.game_time();
+  // Uses only grow while time goes forward, so the pass can wait for the oldest.
+  const UnloadCheck& last = unload_check_;
+  if (timeout == last.timeout && now >= last.at && now - last.oldest_use < timeout) return;
   std::vector<Pos> victims;
+  double oldest_use = now;
   for (auto& [bp, b] : blocks_) {
+    oldest_use = std::min(oldest_use, b->last_used);
     if (active_blocks_.count(bp)) continue;
     if (now - b->last_used < timeout) continue;
     victims.push_back(bp);
   }
+  unload_check_ = victims.empty() ? UnloadCheck{oldest_use, now, timeout} : UnloadCheck{};
   unload_blocks(victims);
 }
 
@@ -380,6 +431,7 @@ bool World::unload_blocks(const std::vector<Pos>& victims) {
   for (MapBlock* b : recopied) b->modified = false;
   for (const Pos& bp : victims) {
     timers_after_unload(*blocks_[bp]);
+    blocks_with_live_copies_.erase(bp);
     blocks_.erase(bp);
     rules_.forget_block(bp);
   }

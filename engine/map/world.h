@@ -125,8 +125,15 @@ public:
   // How many blocks have left the map so far: while it stays the same, no
   // block that was loaded has gone.
   uint64_t unloaded_block_count() const { return unloaded_blocks_; }
-  // Writes every changed block to the store in one call; false when the store failed.
-  bool save_changed_blocks();
+  // Writes every changed block to the store in one call; false when the store
+  // failed. A periodic round leaves out the blocks untouched since their
+  // generation, which are written a batch at a time by `save_generated_batch`.
+  bool save_changed_blocks(bool periodic = false);
+  // Writes up to `generated_batch_size` of the blocks a periodic round left
+  // out, alone (no other record relies on them); false when the store failed,
+  // and they wait for the next batch.
+  bool save_generated_batch();
+  static constexpr size_t generated_batch_size = 64;
   // Saves and drops the blocks unused for longer than the timeout that no player is near.
   void unload_unused_blocks(double timeout);
   size_t active_block_count() const { return active_blocks_.size(); }
@@ -357,6 +364,10 @@ private:
   void restore_queued_liquid(MapBlock& b);
   // Copies the queued cells, in queue order, into the blocks about to be written.
   void note_queued_liquid();
+  // The loaded blocks changed since the last round, in position order; the
+  // list of where blocks changed starts again empty.
+  // A periodic round moves the blocks untouched since generation to `generated_waiting_`.
+  std::vector<MapBlock*> take_changed_blocks(bool periodic);
   void timers_after_load(MapBlock& b);
   // Copies the elapsed times the schedule counted into a block about to be written.
   void timers_before_write(MapBlock& b) const;
@@ -381,7 +392,21 @@ private:
   // Blocks whose live objects this run copied into the store: a copy found
   // when such a block loads again is of objects that are still in the world.
   std::unordered_set<Pos, PosHasher> snapshotted_blocks_;
+  // The loaded blocks that hold a copy of live objects now.
+  std::unordered_set<Pos, PosHasher> blocks_with_live_copies_;
+  // Where loaded blocks turned changed since the last round (some may have
+  // unloaded or been written since, some noted twice): the round's candidates.
+  std::vector<Pos> changed_blocks_;
+  // Blocks untouched since generation that a periodic round left out (some
+  // may have been changed, written or unloaded since).
+  std::vector<Pos> generated_waiting_;
   std::unordered_map<Pos, std::unique_ptr<MapBlock>, PosHasher> blocks_;
+  // The oldest last use among the loaded blocks at the last unload pass that
+  // found nothing to unload, and that pass's time and timeout: until that
+  // oldest use is `timeout` old no block can be unused long enough.
+  struct UnloadCheck {
+    double oldest_use = 0, at = 0, timeout = -1;
+  } unload_check_;
   std::unordered_set<Pos, PosHasher> active_blocks_;
   // Blocks the store answered as never generated, not asked for again.
   std::unordered_set<Pos, PosHasher> missing_blocks_;

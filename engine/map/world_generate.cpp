@@ -131,6 +131,9 @@ std::vector<Pos> World::merge_chunk(GeneratedChunk& chunk) {
   }
   update_light(changes, true);
 
+  // What happens to them from here on (queued liquid, the modules' work on
+  // the new chunk) is a change the generator does not make again.
+  for (MapBlock* b : fresh) b->modified.mark_generated();
   queue_liquids_of_blocks(fresh);
   for (const auto& ch : changes) queue_liquid_update(ch.pos);
   if (chunk.written && !regenerating) chunk.written();

@@ -64,8 +64,8 @@ void World::restore_queued_liquid(MapBlock& b) {
 }
 
 void World::note_queued_liquid() {
-  for (auto& [bp, b] : blocks_)
-    if (b->modified) b->queued_liquid.clear();
+  for (const Pos& bp : changed_blocks_)
+    if (MapBlock* b = loaded_block(bp); b && b->modified) b->queued_liquid.clear();
   uint32_t order = 0;
   auto note = [&](const LiquidEntry& e) {
     MapBlock* b = loaded_block(node_to_block(e.pos));

@@ -75,7 +75,7 @@ Engine::Engine(EngineOptions options)
     double interval = settings.get_double("server_map_save_interval", 5.3);
     if (interval > 0 && save_timer_ >= interval) {
       save_timer_ = 0;
-      save();
+      server.save(Server::SaveRound::periodic);
     }
   });
 }

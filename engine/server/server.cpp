@@ -44,8 +44,9 @@ std::string SaveResult::message() const {
   return out;
 }
 
-SaveResult Server::save() {
+SaveResult Server::save(SaveRound round) {
   SaveResult result;
+  round_ = round;
   for (auto& hook : save_hooks_) {
     try {
       hook.fn();
@@ -54,6 +55,7 @@ SaveResult Server::save() {
       log_.error("Saving " + hook.what + " failed: " + e.what());
     }
   }
+  round_ = SaveRound::full;
   last_save_ = result;
   return result;
 }

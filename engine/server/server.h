@@ -55,7 +55,12 @@ public:
   }
 
   void step(double dtime);
-  SaveResult save();
+  // A full round writes everything changed; a periodic one may leave for
+  // later what can be made again after a crash (hooks ask `round()`).
+  enum class SaveRound { full, periodic };
+  SaveResult save(SaveRound round = SaveRound::full);
+  // The kind of the round running now (full outside a round).
+  SaveRound round() const { return round_; }
   // The result of the latest round (ok before the first).
   const SaveResult& last_save() const { return last_save_; }
   // Runs the shutdown callbacks, then saves. Idempotent.
@@ -85,6 +90,7 @@ private:
   std::multimap<int, StepFn> phases_;
   std::vector<SaveHook> save_hooks_;
   SaveResult last_save_;
+  SaveRound round_ = SaveRound::full;
   bool shut_down_ = false;
 };
 

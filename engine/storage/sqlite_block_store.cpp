@@ -1,5 +1,10 @@
 #include "engine/storage/sqlite_block_store.h"
 
+#include <algorithm>
+#include <exception>
+#include <system_error>
+#include <thread>
+
 #include "engine/core/log.h"
 #include "engine/storage/block_codec.h"
 
@@ -14,6 +19,50 @@ Database& with_tables(Database& db) {
       " reason TEXT NOT NULL, data BLOB NOT NULL);"
       "CREATE TABLE IF NOT EXISTS world (key TEXT PRIMARY KEY, value TEXT NOT NULL);");
   return db;
+}
+
+// A round of many blocks (the first one after new land was generated) is
+// encoded by a few threads: the blocks are only read while the game thread
+// waits, and each thread compresses with its own context.
+constexpr size_t encode_threads = 3;
+constexpr size_t blocks_per_encode_thread = 64;
+
+std::vector<std::string> encode_blocks(const std::vector<const MapBlock*>& blocks, const ItemRegistry& items,
+                                       Compressor& own) {
+  std::vector<std::string> blobs(blocks.size());
+  auto encode_range = [&](size_t part, size_t parts, Compressor& zstd) {
+    size_t from = blocks.size() * part / parts, to = blocks.size() * (part + 1) / parts;
+    for (size_t i = from; i < to; ++i) blobs[i] = encode_block(*blocks[i], items, zstd);
+  };
+  size_t parts = std::clamp<size_t>(blocks.size() / blocks_per_encode_thread, 1, encode_threads);
+  std::vector<std::exception_ptr> errors(parts);
+  std::vector<std::thread> helpers;
+  std::vector<size_t> left_to_us{0};
+  for (size_t part = 1; part < parts; ++part) {
+    try {
+      helpers.emplace_back([&, part] {
+        try {
+          Compressor zstd;
+          encode_range(part, parts, zstd);
+        } catch (...) {
+          errors[part] = std::current_exception();
+        }
+      });
+    } catch (const std::system_error&) {
+      left_to_us.push_back(part); // no thread to be had: encoded here
+    }
+  }
+  for (size_t part : left_to_us) {
+    try {
+      encode_range(part, parts, own);
+    } catch (...) {
+      errors[part] = std::current_exception();
+    }
+  }
+  for (std::thread& t : helpers) t.join();
+  for (const std::exception_ptr& e : errors)
+    if (e) std::rethrow_exception(e);
+  return blobs;
 }
 
 } // namespace
@@ -67,16 +116,14 @@ void SqliteBlockStore::set_aside(const Pos& blockpos, std::string_view blob, con
   }
 }
 
-bool SqliteBlockStore::save(const std::vector<const MapBlock*>& blocks) {
+bool SqliteBlockStore::write(const std::vector<const MapBlock*>& blocks, bool with_companion) {
   if (blocks.empty()) return true;
   try {
     // Encode before the transaction so it stays as short as possible.
-    std::vector<std::pair<int64_t, std::string>> rows;
-    rows.reserve(blocks.size());
-    for (const MapBlock* b : blocks) rows.emplace_back(hash_pos(b->blockpos), encode_block(*b, items_, zstd_));
+    std::vector<std::string> blobs = encode_blocks(blocks, items_, zstd_);
     Transaction tx(db_);
-    for (const auto& [key, blob] : rows) write_.bind(1, key).bind_blob(2, blob).run();
-    if (companion_write_) companion_write_();
+    for (size_t i = 0; i < blocks.size(); ++i) write_.bind(1, hash_pos(blocks[i]->blockpos)).bind_blob(2, blobs[i]).run();
+    if (with_companion && companion_write_) companion_write_();
     tx.commit();
     for (const MapBlock* b : blocks) missing_.erase(b->blockpos);
   } catch (const std::exception& e) {
@@ -85,7 +132,7 @@ bool SqliteBlockStore::save(const std::vector<const MapBlock*>& blocks) {
     log_.error(std::string("Saving map blocks failed: ") + e.what());
     return false;
   }
-  if (companion_committed_) companion_committed_();
+  if (with_companion && companion_committed_) companion_committed_();
   return true;
 }
 

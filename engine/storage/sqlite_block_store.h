@@ -29,7 +29,8 @@ public:
   SqliteBlockStore(Database& db, ItemRegistry& items, Log& log);
 
   std::optional<MapBlock> load(const Pos& blockpos) override;
-  bool save(const std::vector<const MapBlock*>& blocks) override;
+  bool save(const std::vector<const MapBlock*>& blocks) override { return write(blocks, true); }
+  bool save_alone(const std::vector<const MapBlock*>& blocks) override { return write(blocks, false); }
   std::string last_error() const override { return last_error_; }
   // What else goes into the transaction of every block write (the module
   // storage and records of the same round), and what to do once it is
@@ -47,6 +48,7 @@ public:
   int64_t block_count();
 
 private:
+  bool write(const std::vector<const MapBlock*>& blocks, bool with_companion);
   void set_aside(const Pos& blockpos, std::string_view blob, const std::string& reason);
 
   Database& db_;

@@ -76,6 +76,45 @@ TEST_F(BlockStoreFile, BlocksAndWorldValuesSurviveReopening) {
   EXPECT_FALSE(store.get_world_value("absent"));
 }
 
+// Large rounds are encoded by several threads: every stored blob is the one
+// the block encodes to alone, under its own position.
+TEST_F(BlockStoreFile, ALargeRoundStoresEveryBlockAsItEncodesAlone) {
+  for (int count : {1, 63, 64, 129, 250}) {
+    std::vector<MapBlock> blocks;
+    for (int i = 0; i < count; ++i) blocks.push_back(test::sample_block(items, {i % 7, i / 7, count}, uint8_t(i)));
+    Database db(path());
+    SqliteBlockStore store(db, items, log);
+    ASSERT_TRUE(store.save(pointers(blocks))) << count;
+    Compressor zstd;
+    Statement read(db.handle(), "SELECT data FROM blocks WHERE pos = ?1");
+    for (const MapBlock& b : blocks) {
+      read.bind(1, hash_pos(b.blockpos));
+      ASSERT_TRUE(read.step()) << count << " " << pos_to_string(b.blockpos);
+      EXPECT_EQ(read.column_blob(0), encode_block(b, items, zstd)) << count << " " << pos_to_string(b.blockpos);
+      read.reset();
+    }
+  }
+}
+
+// Blocks written alone (untouched since generation) leave out what a round
+// writes along with the map; a round writes it with its blocks.
+TEST_F(BlockStoreFile, BlocksWrittenAloneLeaveOutTheRoundsCompanion) {
+  Database db(path());
+  SqliteBlockStore store(db, items, log);
+  int written = 0, committed = 0;
+  store.set_round_companion([&] { ++written; }, [&] { ++committed; });
+  auto alone = round_of(items, 10, 1);
+  ASSERT_TRUE(store.save_alone(pointers(alone)));
+  EXPECT_EQ(store.block_count(), 10);
+  EXPECT_EQ(written, 0);
+  EXPECT_EQ(committed, 0);
+  auto with_round = round_of(items, 3, 2);
+  ASSERT_TRUE(store.save(pointers(with_round)));
+  EXPECT_EQ(written, 1);
+  EXPECT_EQ(committed, 1);
+  EXPECT_EQ(store.load(with_round[0].blockpos)->param1[0], 2); // the later write holds
+}
+
 TEST_F(BlockStoreFile, UndecodableBlocksAreSetAsideWithTheirReason) {
   Database db(path());
   SqliteBlockStore store(db, items, log);
