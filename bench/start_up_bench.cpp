@@ -38,14 +38,20 @@ std::string make_existing_world() {
   return dir;
 }
 
+// Starts the world in `dir` with every module and waits for the console's first answer.
+std::unique_ptr<Engine> start_and_answer(const std::string& dir, benchmark::State& state) {
+  auto engine = std::make_unique<Engine>(world_options(dir));
+  engine->start(all_modules(), load_order_rules());
+  ConsoleRunner runner(*engine, [](const std::string&) {});
+  auto answer = runner.run("status", [](const std::string&) {});
+  if (!answer || !answer->value("ok", false)) state.SkipWithError("status was not answered");
+  return engine;
+}
+
 void BM_StartUpToFirstConsoleAnswer(benchmark::State& state) {
   const std::string dir = make_existing_world();
   for (auto _ : state) {
-    auto engine = std::make_unique<Engine>(world_options(dir));
-    engine->start(all_modules(), load_order_rules());
-    ConsoleRunner runner(*engine, [](const std::string&) {});
-    auto answer = runner.run("status", [](const std::string&) {});
-    if (!answer || !answer->value("ok", false)) state.SkipWithError("status was not answered");
+    auto engine = start_and_answer(dir, state);
     state.PauseTiming();
     engine->shutdown();
     engine.reset();
@@ -61,11 +67,7 @@ BENCHMARK(BM_StartUpToFirstConsoleAnswer)->Unit(benchmark::kMillisecond);
 void BM_StartUpAndQuit(benchmark::State& state) {
   const std::string dir = make_existing_world();
   for (auto _ : state) {
-    auto engine = std::make_unique<Engine>(world_options(dir));
-    engine->start(all_modules(), load_order_rules());
-    ConsoleRunner runner(*engine, [](const std::string&) {});
-    auto answer = runner.run("status", [](const std::string&) {});
-    if (!answer || !answer->value("ok", false)) state.SkipWithError("status was not answered");
+    auto engine = start_and_answer(dir, state);
     engine->shutdown();
     engine.reset();
   }
