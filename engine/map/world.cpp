@@ -197,6 +197,21 @@ bool only_waiting_states_changed(const std::vector<StoredObject>& now, const std
   return true;
 }
 
+// Writes blocks made ready for writing, alone or with the round's other
+// records. Refused blocks stay changed and go back on `changed` for a later try.
+bool write_blocks(BlockStore& store, Log& log, const std::vector<MapBlock*>& blocks, bool alone,
+                  std::vector<Pos>& changed, const std::string& what) {
+  if (blocks.empty()) return true;
+  const std::vector<const MapBlock*> written(blocks.begin(), blocks.end());
+  if (!(alone ? store.save_alone(written) : store.save(written))) {
+    log.error("Saving " + std::to_string(blocks.size()) + " " + what + " failed; they stay in memory");
+    for (MapBlock* b : blocks) changed.push_back(b->blockpos);
+    return false;
+  }
+  for (MapBlock* b : blocks) b->modified = false;
+  return true;
+}
+
 } // namespace
 
 std::vector<MapBlock*> World::snapshot_live_objects() {
@@ -307,14 +322,7 @@ bool World::save_changed_blocks(bool periodic) {
   std::vector<MapBlock*> changed = take_changed_blocks(periodic);
   double now = clock_.game_time();
   for (MapBlock* b : changed) prepare_for_write(*b, now);
-  if (changed.empty()) return true;
-  if (!store_->save({changed.begin(), changed.end()})) {
-    log_.error("Saving " + std::to_string(changed.size()) + " map blocks failed; they stay in memory");
-    for (MapBlock* b : changed) changed_blocks_.push_back(b->blockpos); // still changed, still candidates
-    return false;
-  }
-  for (MapBlock* b : changed) b->modified = false;
-  return true;
+  return write_blocks(*store_, log_, changed, false, changed_blocks_, "map blocks");
 }
 
 std::vector<MapBlock*> World::take_changed_blocks(bool periodic) {
@@ -345,17 +353,10 @@ bool World::save_generated_batch() {
     generated_waiting_.pop_back();
     if (b && b->modified.untouched_since_generation()) batch.push_back(b);
   }
-  if (batch.empty()) return true;
   double now = clock_.game_time();
   for (MapBlock* b : batch) prepare_for_write(*b, now);
-  if (!store_->save_alone({batch.begin(), batch.end()})) {
-    log_.error("Saving " + std::to_string(batch.size()) + " generated map blocks failed; they stay in memory");
-    // Tried again after the next round, not at every step.
-    for (MapBlock* b : batch) changed_blocks_.push_back(b->blockpos);
-    return false;
-  }
-  for (MapBlock* b : batch) b->modified = false;
-  return true;
+  // Refused ones are tried again after the next round, not at every step.
+  return write_blocks(*store_, log_, batch, true, changed_blocks_, "generated map blocks");
 }
 
 void World::update_active_blocks() {
