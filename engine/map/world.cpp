@@ -214,7 +214,7 @@ bool write_blocks(BlockStore& store, Log& log, const std::vector<MapBlock*>& blo
 
 } // namespace
 
-std::vector<MapBlock*> World::snapshot_live_objects() {
+std::vector<MapBlock*> World::snapshot_live_objects(const std::unordered_set<Pos, PosHasher>* leaving) {
   std::vector<MapBlock*> recopied;
   if (!live_object_snapshot_) return recopied;
   std::vector<Pos> wanted = live_object_blocks_ ? live_object_blocks_() : std::vector<Pos>{};
@@ -223,6 +223,7 @@ std::vector<MapBlock*> World::snapshot_live_objects() {
   std::sort(wanted.begin(), wanted.end());
   wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
   for (const Pos& bp : wanted) {
+    if (leaving && leaving->count(bp)) continue;
     MapBlock* b = load_block(bp);
     if (!b) continue;
     std::vector<StoredObject> now = live_object_snapshot_(bp);
@@ -405,9 +406,8 @@ bool World::unload_blocks(const std::vector<Pos>& victims) {
   // Objects that crossed between a leaving block and one that stays since the
   // last round: the staying block's fresh copy goes into the same write as
   // the leaving one, so that a crash finds them once, not twice or nowhere.
-  std::vector<MapBlock*> recopied = snapshot_live_objects();
-  std::unordered_set<Pos, PosHasher> leaving(victims.begin(), victims.end());
-  std::erase_if(recopied, [&](const MapBlock* b) { return leaving.count(b->blockpos) != 0; });
+  const std::unordered_set<Pos, PosHasher> leaving(victims.begin(), victims.end());
+  std::vector<MapBlock*> recopied = snapshot_live_objects(&leaving);
   std::vector<const MapBlock*> changed;
   for (const Pos& bp : victims) {
     MapBlock& b = *blocks_[bp];

@@ -280,8 +280,9 @@ private:
   void touch(MapBlock& b);
   MapBlock* adopt_block(std::unique_ptr<MapBlock> block, bool from_store, bool counted = false);
   void restore_block_objects(MapBlock& b);
-  // Answers the blocks whose copy changed (marked modified).
-  std::vector<MapBlock*> snapshot_live_objects();
+  // Answers the blocks whose copy changed (marked modified). Blocks in
+  // `leaving` are passed over: their objects are about to be stored for good.
+  std::vector<MapBlock*> snapshot_live_objects(const std::unordered_set<Pos, PosHasher>* leaving = nullptr);
   bool unload_blocks(const std::vector<Pos>& victims);
   // Drops empty metadata, copies the counted timers and stamps the block with the time of the write.
   void prepare_for_write(MapBlock& b, double now);

@@ -118,6 +118,8 @@ void ObjectManager::remove(ObjectRef* object) {
   if (!object || object->removed() || object->is_player()) return;
   detach_all(*object);
   if (object->removed()) return; // a rider-detached operation removed it already
+  // Held while it is forgotten: the table's may be the last reference.
+  const ObjectPtr held = table_.get(object->id());
   table_.remove(object->id());
   if (Entity* e = dynamic_cast<Entity*>(object)) e->forget_record();
 }

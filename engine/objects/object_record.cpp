@@ -78,8 +78,7 @@ bool plain_key(std::string_view key) {
 }
 
 // The key's first 8 bytes (0 past its end), first byte highest: two keys
-// whose prefixes differ are in the order of their prefixes, so a search
-// compares whole keys only where the prefixes are equal.
+// whose prefixes differ are in the order of their prefixes.
 uint64_t key_prefix(std::string_view key) {
   unsigned char bytes[8] = {};
   std::memcpy(bytes, key.data(), std::min<size_t>(key.size(), 8));
@@ -88,70 +87,96 @@ uint64_t key_prefix(std::string_view key) {
   return prefix;
 }
 
-struct FieldBefore {
-  std::string_view key;
-  uint64_t prefix;
-  bool operator()(const ObjectRecord::Field& f, const FieldBefore&) const {
-    return f.prefix != prefix ? f.prefix < prefix : std::string_view(f.key) < key;
-  }
-};
-
 // Fields are added a few slots at a time: records stay small and most keep
 // the fields they have.
 constexpr size_t kGrowBy = 4;
 
+// The first prefix not below `prefix`, without branches on the data: the
+// probes of a search cannot be predicted, and records are searched often.
+size_t first_not_below(const std::vector<uint64_t>& prefixes, uint64_t prefix) {
+  const uint64_t* first = prefixes.data();
+  size_t length = prefixes.size();
+  while (length > 0) {
+    const size_t half = length / 2;
+    const bool below = first[half] < prefix;
+    first = below ? first + half + 1 : first;
+    length = below ? length - half - 1 : half;
+  }
+  return size_t(first - prefixes.data());
+}
+
+// Whether a key with the same prefix as `key` is `key`: keys of up to 8
+// bytes are their prefix and their length.
+bool same_key(const std::string& held, std::string_view key) {
+  return held.size() == key.size() && (key.size() <= 8 || std::memcmp(held.data() + 8, key.data() + 8, key.size() - 8) == 0);
+}
+
 } // namespace
 
-std::vector<ObjectRecord::Field>::iterator ObjectRecord::lower_bound(std::string_view key) {
-  const FieldBefore wanted{key, key_prefix(key)};
-  return std::lower_bound(fields_.begin(), fields_.end(), wanted, wanted);
+size_t ObjectRecord::lower_bound(std::string_view key) const {
+  const uint64_t prefix = key_prefix(key);
+  size_t at = first_not_below(prefixes_, prefix);
+  // Keys sharing the prefix are few: they are compared whole, in order.
+  while (at < fields_.size() && prefixes_[at] == prefix && std::string_view(fields_[at].key) < key) ++at;
+  return at;
 }
 
 const Json* ObjectRecord::find(std::string_view key) const {
-  const FieldBefore wanted{key, key_prefix(key)};
-  auto it = std::lower_bound(fields_.begin(), fields_.end(), wanted, wanted);
-  return it != fields_.end() && it->prefix == wanted.prefix && it->key == key ? &it->value() : nullptr;
+  const uint64_t prefix = key_prefix(key);
+  for (size_t at = first_not_below(prefixes_, prefix); at < fields_.size() && prefixes_[at] == prefix; ++at)
+    if (same_key(fields_[at].key, key)) return &fields_[at].value();
+  return nullptr;
 }
 
-std::vector<ObjectRecord::Field>::iterator ObjectRecord::insert_at(std::vector<Field>::iterator at,
-                                                                   std::string_view key) {
+Json* ObjectRecord::find_plain(std::string_view key) {
+  const uint64_t prefix = key_prefix(key);
+  for (size_t at = first_not_below(prefixes_, prefix); at < fields_.size() && prefixes_[at] == prefix; ++at)
+    if (same_key(fields_[at].key, key)) return fields_[at].shared ? nullptr : &fields_[at].plain;
+  return nullptr;
+}
+
+size_t ObjectRecord::insert_at(size_t at, std::string_view key) {
   if (fields_.size() == fields_.capacity()) {
-    const size_t index = size_t(at - fields_.begin());
     fields_.reserve(fields_.size() + kGrowBy);
-    at = fields_.begin() + ptrdiff_t(index);
+    prefixes_.reserve(fields_.capacity());
   }
-  return fields_.insert(at, Field{std::string(key), key_prefix(key), Json(), nullptr, false});
+  fields_.insert(fields_.begin() + ptrdiff_t(at), Field{std::string(key), Json(), nullptr, false});
+  prefixes_.insert(prefixes_.begin() + ptrdiff_t(at), key_prefix(key));
+  return at;
 }
 
 void ObjectRecord::set(std::string_view key, Json value) {
-  auto it = lower_bound(key);
-  if (it == fields_.end() || it->key != key) it = insert_at(it, key);
+  size_t at = lower_bound(key);
+  if (at == fields_.size() || fields_[at].key != key) at = insert_at(at, key);
+  Field& field = fields_[at];
   if (is_container(value)) {
-    if (it->pooled && same_value(*it->shared, value)) return; // as it was: no search of the common copies
-    it->plain = nullptr;
-    it->shared = shared_values().share(std::move(value));
-    it->pooled = true;
+    if (field.pooled && same_value(*field.shared, value)) return; // as it was: no search of the common copies
+    field.plain = nullptr;
+    field.shared = shared_values().share(std::move(value));
+    field.pooled = true;
   } else {
-    it->plain = std::move(value);
-    it->shared.reset();
-    it->pooled = false;
+    field.plain = std::move(value);
+    field.shared.reset();
+    field.pooled = false;
   }
 }
 
 Json& ObjectRecord::mutable_field(std::string_view key) {
-  auto it = lower_bound(key);
-  if (it == fields_.end() || it->key != key) it = insert_at(it, key);
-  if (!it->shared) it->shared = std::make_shared<Json>(std::move(it->plain));
-  else if (it->pooled) it->shared = std::make_shared<Json>(*it->shared);
-  it->plain = nullptr;
-  it->pooled = false;
-  return *it->shared;
+  size_t at = lower_bound(key);
+  if (at == fields_.size() || fields_[at].key != key) at = insert_at(at, key);
+  Field& field = fields_[at];
+  if (!field.shared) field.shared = std::make_shared<Json>(std::move(field.plain));
+  else if (field.pooled) field.shared = std::make_shared<Json>(*field.shared);
+  field.plain = nullptr;
+  field.pooled = false;
+  return *field.shared;
 }
 
 bool ObjectRecord::erase(std::string_view key) {
-  auto it = lower_bound(key);
-  if (it == fields_.end() || it->key != key) return false;
-  fields_.erase(it);
+  const size_t at = lower_bound(key);
+  if (at == fields_.size() || fields_[at].key != key) return false;
+  fields_.erase(fields_.begin() + ptrdiff_t(at));
+  prefixes_.erase(prefixes_.begin() + ptrdiff_t(at));
   return true;
 }
 
@@ -164,7 +189,9 @@ Json ObjectRecord::to_json() const {
 std::string ObjectRecord::text() const {
   // One writer for the whole record, as Json::dump sets it up, so that the
   // text is the same as the record's JSON object written by serialize_table.
-  std::string out = "{";
+  std::string out;
+  out.reserve(32 * fields_.size()); // about what a field takes: grown once or twice, not byte by byte
+  out += '{';
   nlohmann::detail::serializer<Json> writer(nlohmann::detail::output_adapter<char, std::string>(out), ' ',
                                             Json::error_handler_t::replace);
   bool first = true;

@@ -20,7 +20,6 @@ class ObjectRecord {
 public:
   struct Field {
     std::string key;
-    uint64_t prefix = 0;          // the key's first 8 bytes as a number, in key order
     Json plain;                   // a plain value; null while `shared` holds the value
     std::shared_ptr<Json> shared; // a list or record, or a field taken to change in place
     bool pooled = false;          // `shared` is the common copy: never changed through this field
@@ -31,13 +30,24 @@ public:
   // other fields come and go; a plain value may move when a field is added.
   const Json* find(std::string_view key) const;
   bool contains(std::string_view key) const { return find(key) != nullptr; }
+  // A plain value to overwrite in place with another plain value; nullptr
+  // when the field is missing or holds a list or record.
+  Json* find_plain(std::string_view key);
   void set(std::string_view key, Json value);
   // The field to change in place (made null when missing); it stays where
   // it is while other fields come and go, and is never shared.
   Json& mutable_field(std::string_view key);
   bool erase(std::string_view key);
-  void clear() { fields_.clear(); }
+  void clear() {
+    fields_.clear();
+    prefixes_.clear();
+  }
 
+  // Room for `count` fields, for a record about to be filled in one go.
+  void reserve(size_t count) {
+    fields_.reserve(count);
+    prefixes_.reserve(count);
+  }
   bool empty() const { return fields_.empty(); }
   size_t size() const { return fields_.size(); }
   const std::vector<Field>& fields() const { return fields_; }
@@ -47,10 +57,15 @@ public:
   std::string text() const;
 
 private:
-  std::vector<Field>::iterator lower_bound(std::string_view key);
-  std::vector<Field>::iterator insert_at(std::vector<Field>::iterator at, std::string_view key);
+  // The index of the first field not before `key` (the count when none).
+  size_t lower_bound(std::string_view key) const;
+  size_t insert_at(size_t at, std::string_view key);
 
   std::vector<Field> fields_;
+  // Each field's key prefix (its first 8 bytes as a number, first byte
+  // highest), beside the fields: a search reads this small array and
+  // compares whole keys only where prefixes are equal.
+  std::vector<uint64_t> prefixes_;
 };
 
 } // namespace vk

@@ -43,17 +43,15 @@ MobCustomStep MobsQd::make_owner_teleport_function(std::optional<double> dist, s
     if (!owner.is_string() || owner.get_ref<const std::string&>().empty()) return true;
     if (const Json& order = mob.get("order"); order.is_string() && order.get_ref<const std::string&>() == "sit")
       return true;
-    const Json* timer = mob.object.own().find(kTimer);
+    Json* timer = mob.object.own().find_plain(kTimer);
     if (!timer || !timer->is_number()) {
       mob.set(kTimer, check_interval); // the first step only arms the timer
       return true;
     }
     const double left = timer->get<double>() - dtime;
-    if (left > 0) {
-      mob.set(kTimer, left);
-      return true;
-    }
-    mob.set(kTimer, check_interval);
+    // Counted down in place: the field is there and plain.
+    *timer = left > 0 ? left : check_interval;
+    if (left > 0) return true;
     const PlayerPtr player = api_.players().get(owner.get_ref<const std::string&>());
     if (!player) return true;
     const Vec3d target = player->pos();

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <map>
 
+#include "engine/core/record_fields.h"
 #include "mods/vkt_mobs/mob.h"
 
 namespace vk {
@@ -91,15 +92,13 @@ bool restore_mob_field(Mob& mob, const std::string& key, const Json& value) {
 }
 
 std::optional<std::vector<std::string>> restore_mob_state(Mob& mob, const std::string& text, std::string* error) {
-  auto record = deserialize_table(text, error, ParseLimits{.max_bytes = kMaxStateBytes, .max_depth = kMaxDepth + 1});
-  if (!record) return std::nullopt;
-  if (!record->is_object()) {
-    if (error) *error = "not a record";
-    return std::nullopt;
-  }
+  auto fields =
+      deserialize_record_fields(text, error, ParseLimits{.max_bytes = kMaxStateBytes, .max_depth = kMaxDepth + 1});
+  if (!fields) return std::nullopt;
   std::vector<std::string> refused;
+  mob.object.own().reserve(mob.object.own().size() + fields->size());
   // The parsed values move into the record.
-  for (auto& [key, value] : record->get_ref<Json::object_t&>()) {
+  for (auto& [key, value] : *fields) {
     if (acceptable(mob, key, value)) mob.set(key, std::move(value));
     else refused.push_back(key);
   }
