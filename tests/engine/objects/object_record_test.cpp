@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
+#include <string>
+
 using namespace vk;
 
 namespace {
@@ -77,6 +81,54 @@ TEST(ObjectRecord, FieldsComeAndGo) {
   EXPECT_EQ(r.text(), R"({"b":1})");
   r.clear();
   EXPECT_TRUE(r.empty());
+}
+
+// Searches compare key prefixes first: keys that share their first 8 bytes,
+// are prefixes of one another or hold a NUL byte must still be told apart
+// and kept in key order, as a plain map keeps them.
+TEST(ObjectRecord, BehavesAsAPlainMapOfItsKeys) {
+  const std::string keys[] = {"", "a", "ab", std::string("a\0", 2), std::string("a\0b", 3), "abcdefgh", "abcdefghi",
+                              "abcdefgh_timer", "abcdefgh_timers", "abcdefgi", "_teleport_timer", "_teleport", "owner",
+                              "order", "\xff", "\xff\xff\xff\xff\xff\xff\xff\xff\xff", "zzzzzzzz", "zzzzzzzy"};
+  std::mt19937 rng(7);
+  ObjectRecord record;
+  std::map<std::string, Json> model;
+  for (int step = 0; step < 4000; ++step) {
+    const std::string& key = keys[rng() % std::size(keys)];
+    switch (rng() % 4) {
+    case 0:
+    case 1:
+      record.set(key, step);
+      model[key] = step;
+      break;
+    case 2:
+      EXPECT_EQ(record.erase(key), model.erase(key) == 1);
+      break;
+    default:
+      if (Json* plain = record.find_plain(key)) {
+        *plain = -step;
+        model[key] = -step;
+      } else {
+        EXPECT_FALSE(model.count(key));
+      }
+    }
+    for (const std::string& k : keys) {
+      const Json* found = record.find(k);
+      auto it = model.find(k);
+      ASSERT_EQ(found != nullptr, it != model.end()) << "step " << step;
+      if (found) EXPECT_EQ(*found, it->second);
+    }
+    ASSERT_EQ(record.size(), model.size());
+    auto it = model.begin();
+    for (const ObjectRecord::Field& f : record.fields()) EXPECT_EQ(f.key, (it++)->first);
+  }
+}
+
+TEST(ObjectRecord, OnlyPlainFieldsAreOverwrittenInPlace) {
+  ObjectRecord r = record_of({{"n", 1}, {"list", {1, 2}}});
+  ASSERT_NE(r.find_plain("n"), nullptr);
+  EXPECT_EQ(r.find_plain("list"), nullptr);
+  EXPECT_EQ(r.find_plain("missing"), nullptr);
 }
 
 } // namespace
