@@ -13,6 +13,12 @@
 
 namespace vk {
 
+// About 2 ms of work: a busy server's forest, 450 active blocks with 7,500
+// leaf decay actions a pass, is passed in three steps; a world of a few
+// hundred active blocks with a couple of thousand actions ends its pass in
+// the step it came due.
+const uint64_t NodeRules::pass_step_budget = 3072;
+
 namespace {
 
 // The blocks around a block, for neighbour tests that reach over its faces:
@@ -73,10 +79,12 @@ ActiveObjectCounts NodeRules::object_counts(const Pos& node) const {
   return counts;
 }
 
-void NodeRules::act(const PeriodicRule& rule, const Pos& p) const {
+void NodeRules::act(const PeriodicRule& rule, const Pos& p) const { act(rule, p, world_.get_node(p)); }
+
+void NodeRules::act(const PeriodicRule& rule, const Pos& p, const Node& node) const {
   // Counted afresh at every call: an earlier action may have added objects.
-  if (rule.counted_action) rule.counted_action(p, world_.get_node(p), object_counts(p));
-  else if (rule.action) rule.action(p, world_.get_node(p));
+  if (rule.counted_action) rule.counted_action(p, node, object_counts(p));
+  else if (rule.action) rule.action(p, node);
 }
 
 std::vector<const PeriodicRule*> NodeRules::periodic_rules() const {
@@ -129,28 +137,48 @@ void NodeRules::run_periodic(double dtime) {
       any = true;
     }
   }
-  if (!any) return;
-  begin_pass(due.size());
-  std::vector<Pos> active(world_.active_blocks_.begin(), world_.active_blocks_.end());
-  std::sort(active.begin(), active.end());
-  double now = world_.clock().game_time();
-  for (const Pos& bp : active)
-    if (MapBlock* b = world_.loaded_block(bp)) run_rules_on_block(due, *b, now);
+  if (any) {
+    if (pass_) run_pass(*pass_, std::numeric_limits<uint64_t>::max());
+    pass_ = begin_pass(std::move(due));
+  }
+  if (!pass_) return;
+  run_pass(*pass_, pass_step_budget);
+  if (pass_->next == pass_->blocks.size()) pass_.reset();
 }
 
 void NodeRules::run_all_periodic_now() {
   resolve();
-  std::vector<uint8_t> due(periodic_.size(), 1);
-  begin_pass(due.size());
-  std::vector<Pos> active(world_.active_blocks_.begin(), world_.active_blocks_.end());
-  std::sort(active.begin(), active.end());
-  double now = world_.clock().game_time();
-  for (const Pos& bp : active)
-    if (MapBlock* b = world_.loaded_block(bp)) run_rules_on_block(due, *b, now);
+  Pass pass = begin_pass(std::vector<uint8_t>(periodic_.size(), 1));
+  run_pass(pass, std::numeric_limits<uint64_t>::max());
 }
 
-void NodeRules::run_rules_on_block(const std::vector<uint8_t>& due, MapBlock& block, double now) {
+NodeRules::Pass NodeRules::begin_pass(std::vector<uint8_t> due) const {
+  Pass pass;
+  pass.carried.assign(due.size(), {});
+  pass.due = std::move(due);
+  pass.blocks.assign(world_.active_blocks_.begin(), world_.active_blocks_.end());
+  std::sort(pass.blocks.begin(), pass.blocks.end());
+  return pass;
+}
+
+void NodeRules::run_pass(Pass& pass, uint64_t budget) {
+  const size_t rules = pass.due.size();
+  since_.resize(rules);
+  chance_.assign(rules, 0);
+  log_miss_.resize(rules);
+  skip_.resize(rules);
+  begun_.clear();
+  const double now = world_.clock().game_time();
+  uint64_t used = 0;
+  while (pass.next < pass.blocks.size() && used < budget) {
+    ++used;
+    if (MapBlock* b = world_.loaded_block(pass.blocks[pass.next++])) used += run_rules_on_block(pass, *b, now);
+  }
+}
+
+size_t NodeRules::run_rules_on_block(Pass& pass, MapBlock& block, double now) {
   // Rules registered by an action during this pass wait for the next one.
+  const std::vector<uint8_t>& due = pass.due;
   const size_t rules = due.size();
   BlockPass& state = block_passes_[block.blockpos];
   std::vector<double>& last = state.last_run;
@@ -164,7 +192,7 @@ void NodeRules::run_rules_on_block(const std::vector<uint8_t>& due, MapBlock& bl
   if (!holds_due_trigger(block, due)) {
     for (size_t r = 0; r < rules; ++r)
       if (due[r]) last[r] = now;
-    return;
+    return 0;
   }
   for (size_t r = 0; r < rules; ++r)
     if (due[r]) {
@@ -180,6 +208,11 @@ void NodeRules::run_rules_on_block(const std::vector<uint8_t>& due, MapBlock& bl
   const Pos origin = block_origin(block.blockpos);
   Neighbourhood around(world_, block);
   const content_t* content = block.content.data();
+  const ItemRegistry& items = world_.items();
+  // The node of the cell acted on, as get_node reads it, with its name's room
+  // kept from action to action.
+  Node node;
+  size_t actions = 0;
   for (const CellRun& run : runs)
     for (int k = 0; k < run.length;) {
       const uint16_t i = uint16_t(run.first + k);
@@ -194,19 +227,19 @@ void NodeRules::run_rules_on_block(const std::vector<uint8_t>& due, MapBlock& bl
       }
       // Cells of this content that no due rule hits are passed over in one
       // go, counting down each rule's skip as a visit per cell would.
-      int64_t pass = std::numeric_limits<int64_t>::max();
+      int64_t pass_over = std::numeric_limits<int64_t>::max();
       for (uint16_t r : triggers_[c])
         if (r < rules && due[r]) {
-          if (chance_[r] == 0) begin_rule(r);
-          pass = std::min<int64_t>(pass, chance_[r] > 1 ? skip_[r] : 0);
+          if (chance_[r] == 0) begin_rule(r, pass.carried);
+          pass_over = std::min<int64_t>(pass_over, chance_[r] > 1 ? skip_[r] : 0);
         }
-      if (pass > 0) {
+      if (pass_over > 0) {
         const int left = run.length - k;
         int n = 1;
         if (unchanged)
-          n = int(std::min<int64_t>(pass, left));
+          n = int(std::min<int64_t>(pass_over, left));
         else
-          while (n < pass && n < left && content[i + n] == c) ++n;
+          while (n < pass_over && n < left && content[i + n] == c) ++n;
         for (uint16_t r : triggers_[c])
           if (r < rules && due[r] && chance_[r] > 1) skip_[r] -= n;
         k += n;
@@ -230,31 +263,32 @@ void NodeRules::run_rules_on_block(const std::vector<uint8_t>& due, MapBlock& bl
         const Periodic& rule = periodic_[r];
         if (!rule.neighbors.empty() && !around.any_around(i, rule.neighbors)) continue;
         acted = true;
-        act(rule.rule, origin + local_pos(i));
+        ++actions;
+        const Pos p = origin + local_pos(i);
+        if (inside_world(p)) {
+          node.name = items.node_name(content[i]);
+          node.param1 = block.param1[i];
+          node.param2 = block.param2[i];
+        } else {
+          node = world_.get_node(p);
+        }
+        act(rule.rule, p, node);
       }
     }
   spare_runs_ = std::move(runs);
   // The skips left go on into the next block that gives a rule the same chance.
   for (uint16_t r : begun_) {
     if (chance_[r] > 1) {
-      carried_[r].chance = chance_[r];
-      carried_[r].skip = skip_[r];
+      pass.carried[r].chance = chance_[r];
+      pass.carried[r].skip = skip_[r];
     }
     chance_[r] = 0;
   }
   begun_.clear();
+  return actions;
 }
 
-void NodeRules::begin_pass(size_t rules) {
-  since_.resize(rules);
-  chance_.assign(rules, 0);
-  log_miss_.resize(rules);
-  skip_.resize(rules);
-  carried_.assign(rules, {});
-  begun_.clear();
-}
-
-void NodeRules::begin_rule(size_t r) {
+void NodeRules::begin_rule(size_t r, const std::vector<Carried>& carried) {
   const PeriodicRule& rule = periodic_[r].rule;
   int missed = 1;
   if (rule.catch_up) missed = std::max(1, int(std::floor(since_[r] / rule.interval + 1e-9)));
@@ -264,7 +298,7 @@ void NodeRules::begin_rule(size_t r) {
     log_miss_[r] = missed == 1 ? periodic_[r].log_miss : std::log1p(-1.0 / chance_[r]);
     // The matching cells of a pass, block after block, are one sequence to
     // draw the gaps over: a new draw only where the chance changes.
-    skip_[r] = carried_[r].chance == chance_[r] ? carried_[r].skip : draw_skip(r);
+    skip_[r] = carried[r].chance == chance_[r] ? carried[r].skip : draw_skip(r);
   }
 }
 

@@ -57,9 +57,23 @@ public:
   // Runs the rule's action on the node as it stands now.
   void act(const PeriodicRule& rule, const Pos& p) const;
   // Advances the rule timers and runs the due rules over the active blocks.
+  // A pass goes over the active blocks found when it began, in block order.
+  // A large one is spread over steps: once it has used `pass_step_budget`
+  // work units in a step (a unit per block and per action run), it stops
+  // after the block it is on and goes on from the next block in the next
+  // step, with the same due rules and the skips carried as they were. Each
+  // block counts its catch-up from the game time at which it is passed, and
+  // a block unloaded meanwhile is left out. When rules come due while a pass
+  // is unfinished, the rest of that pass runs whole first, then the new one
+  // begins, so no block is left out of a pass or passed twice in one.
   void run_periodic(double dtime);
-  // Runs the due rules over every active block now, ignoring the timers.
+  // Runs every rule over every active block now, whole, ignoring the timers
+  // (a pass left unfinished by `run_periodic` goes on afterwards).
   void run_all_periodic_now();
+  // Whether a pass begun by `run_periodic` has blocks left.
+  bool pass_unfinished() const { return pass_ && pass_->next < pass_->blocks.size(); }
+  // The work units a pass may use in one step before it stops.
+  static const uint64_t pass_step_budget;
   // Runs the load rules that apply to a block just taken from the store.
   void on_block_loaded(MapBlock& block, bool from_store);
   // Forgets the catch-up state of a block that left memory.
@@ -90,13 +104,28 @@ private:
     std::vector<double> last_run;
     RuleCells cells;
   };
+  // Per rule: the skip the last block of a pass left, at which chance.
+  struct Carried {
+    int chance = 0;
+    int64_t skip = 0;
+  };
+  struct Pass {
+    std::vector<uint8_t> due;  // by rule, as registered when the pass began
+    std::vector<Pos> blocks;   // the active blocks when it began, sorted
+    size_t next = 0;           // the first block not passed yet
+    std::vector<Carried> carried;
+  };
   void resolve();
-  void run_rules_on_block(const std::vector<uint8_t>& due, MapBlock& block, double now);
-  // Readies the per-rule state of a pass over the active blocks.
-  void begin_pass(size_t rules);
+  void act(const PeriodicRule& rule, const Pos& p, const Node& node) const;
+  Pass begin_pass(std::vector<uint8_t> due) const;
+  // Passes the blocks from `next` on, stopping after the block on which the
+  // work units reach `budget`.
+  void run_pass(Pass& pass, uint64_t budget);
+  // Answers the number of actions run.
+  size_t run_rules_on_block(Pass& pass, MapBlock& block, double now);
   // Works out a due rule's chance on the block being passed and its skip,
   // once per block and pass, when the pass first meets a cell the rule acts on.
-  void begin_rule(size_t r);
+  void begin_rule(size_t r, const std::vector<Carried>& carried);
   // The number of matching cells rule r passes over before its next hit.
   int64_t draw_skip(size_t r);
   // Whether the block holds a node that a due rule acts on.
@@ -122,12 +151,7 @@ private:
   std::vector<double> log_miss_;
   std::vector<int64_t> skip_;
   std::vector<uint16_t> begun_;
-  // Per rule, for the pass: the skip the last block left, at which chance.
-  struct Carried {
-    int chance = 0;
-    int64_t skip = 0;
-  };
-  std::vector<Carried> carried_;
+  std::optional<Pass> pass_; // begun by run_periodic
   std::vector<CellRun> spare_runs_;
 };
 

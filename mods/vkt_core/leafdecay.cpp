@@ -31,7 +31,11 @@ void VktCore::leafdecay_step(double dtime) {
 
 void VktCore::leafdecay(const Pos& pos, const Node& leaf) {
   World& world = api_.world();
-  const ItemDef* def = api_.items().find(leaf.name);
+  const ItemRegistry& items = api_.items();
+  // The leaf's definition by the content number of its cell where the cell
+  // holds it (as when the rule acts), by its name otherwise.
+  const ItemDef& held = items.node_def(world.get_content(pos));
+  const ItemDef* def = !held.placeholder && held.name == leaf.name ? &held : items.find(leaf.name);
   int distance = def ? def->group("leafdecay") : 0;
   if (distance == 0) return;
   if (leaf.param2 != 0) return; // placed by a player
@@ -42,8 +46,7 @@ void VktCore::leafdecay(const Pos& pos, const Node& leaf) {
       // The cached trunk counts only while it is still in this leaf's reach:
       // another leaf with a shorter distance may stand here now.
       if (chebyshev(it->second, pos) <= distance) {
-        content_t c = world.get_content(it->second);
-        if (c == CONTENT_IGNORE || api_.items().node_def(c).group("tree") != 0) return;
+        if (leafdecay_keepers.matches(world.get_content(it->second))) return;
       }
       leafdecay_trunk_cache.erase(it);
     }

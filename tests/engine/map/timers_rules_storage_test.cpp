@@ -191,6 +191,21 @@ TEST_F(TimedTest, PeriodicRulesReadTheNodeAgainAndRunInRegistrationOrder) {
   EXPECT_EQ(order, (std::vector<std::string>{"first t:dirt", "third t:stone"}));
 }
 
+TEST_F(TimedTest, PeriodicRulesHandTheNodeAsReadWithItsParameters) {
+  reg(node_def("t:a_node_with_a_rather_long_name"));
+  world.set_node({1, 1, 1}, Node{"t:dirt", 0, 7});
+  world.set_node({2, 1, 1}, Node{"t:a_node_with_a_rather_long_name", 3, 200});
+  world.set_node({3, 1, 1}, Node{"t:dirt", 5, 1});
+  std::vector<std::pair<Node, Node>> handed; // as handed, as read
+  world.register_abm({"look", {"t:dirt", "t:a_node_with_a_rather_long_name"}, {}, 1.0, 1, true,
+                      [&](const Pos& p, const Node& n) { handed.push_back({n, world.get_node(p)}); }});
+  near_origin();
+  server.step(1.0);
+  ASSERT_EQ(handed.size(), 3u);
+  for (const auto& [given, read] : handed) EXPECT_EQ(given, read) << read.name;
+  EXPECT_EQ(handed[1].first.param2, 200);
+}
+
 TEST_F(TimedTest, PeriodicRuleChanceAndCatchUp) {
   fill({0, 0, 0}, {15, 0, 15}, "t:dirt");
   fill({0, 1, 0}, {15, 1, 15}, "t:dirt");

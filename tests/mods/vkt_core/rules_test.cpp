@@ -112,6 +112,37 @@ TEST_F(Rules, CachedTrunkIsCheckedAgainAndBoundByTheLeafDistance) {
   EXPECT_EQ(name_at({0, 4, 4}), "air");
 }
 
+// The leaf's reach comes from the node handed to the rule, whatever its cell
+// holds; a cached trunk whose block left memory still keeps it.
+TEST_F(Rules, TheLeafGivenSetsTheReachAndAnUnloadedCachedTrunkKeepsIt) {
+  allow_searches();
+  set({0, 0, 0}, "stand_in:tree");
+  struct Case {
+    const char* cell;
+    const char* given;
+    const char* after;
+  };
+  for (Case c : {Case{"stand_in:leaves", "stand_in:leaves", "stand_in:leaves"},
+                 Case{"stand_in:short_leaves", "stand_in:leaves", "stand_in:short_leaves"},
+                 Case{"stand_in:leaves", "stand_in:short_leaves", "air"},
+                 Case{"stand_in:short_leaves", "stand_in:tree", "stand_in:short_leaves"}}) {
+    set({4, 0, 0}, c.cell); // the trunk is 4 away
+    core->leafdecay({4, 0, 0}, Node{c.given});
+    EXPECT_EQ(name_at({4, 0, 0}), c.after) << c.cell << " given as " << c.given;
+  }
+
+  set({-17, 0, 0}, "stand_in:tree");
+  set({-16, 0, 0}, "stand_in:leaves");
+  decay({-16, 0, 0});
+  ASSERT_EQ(core->leafdecay_trunk_cache.size(), 1u);
+  ASSERT_TRUE(world().unload_block(node_to_block(Pos{-17, 0, 0})));
+  core->leafdecay_trunk_find_allow_accumulator = 0;
+  decay({-16, 0, 0});
+  EXPECT_EQ(name_at({-16, 0, 0}), "stand_in:leaves");
+  ASSERT_EQ(core->leafdecay_trunk_cache.size(), 1u) << "the cached trunk still counts";
+  EXPECT_EQ(core->leafdecay_trunk_cache.begin()->second, Pos(-17, 0, 0));
+}
+
 TEST_F(Rules, AllowanceIsSetEachStepAndLimitsSearches) {
   core->leafdecay_step(0.1);
   EXPECT_EQ(core->leafdecay_trunk_find_allow_accumulator, 500);
