@@ -14,6 +14,8 @@ constexpr int R = S + 2; // the block and the layer around it
 const Pos kHorizontal[4] = {{1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}};
 const Pos kAll[6] = {{0, 1, 0}, {0, -1, 0}, {1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}};
 constexpr Pos kUp{0, 1, 0};
+// Not a kind: the cells of a block holding more than one content.
+constexpr LiquidKind kMixed = LiquidKind(0xFF);
 
 bool liquid_kind(LiquidKind k) { return k == LiquidKind::source || k == LiquidKind::flowing; }
 
@@ -27,7 +29,8 @@ LiquidKind liquid_kind_of(const ItemDef& d) {
 }
 
 BlockLiquidCells::BlockLiquidCells(const LiquidKinds& kinds)
-    : kinds_(kinds), padded_(size_t(P * P * P)), row_of_sources_(size_t(P * P)), known_still_(size_t(R * R * R)) {}
+    : kinds_(kinds), padded_(size_t(P * P * P)), row_of_sources_(size_t(P * P)), row_wet_(size_t(P * P)),
+      known_still_(size_t(R * R * R)) {}
 
 bool BlockLiquidCells::holds_liquid(const MapBlock& m) const {
   for (const auto& e : m.summary.entries())
@@ -57,26 +60,38 @@ void BlockLiquidCells::find(const MapBlock* const (&around)[27], const std::func
   // Rows are read a neighbour block at a time.
   const bool all_in_world = inside_world(o - Pos{3, 3, 3}) && inside_world(o + Pos{S + 2, S + 2, S + 2});
   static constexpr int kSegment[3][2] = {{-3, 0}, {0, S}, {S, S + 3}}; // x from, to, by neighbour
+  // A block of one content (stone, air, open water) gives its rows that
+  // content's kind throughout.
+  Kind uniform[27];
+  for (int k = 0; k < 27; ++k) {
+    const MapBlock* m = around[k];
+    const auto* held = m ? &m->summary.entries() : nullptr;
+    uniform[k] = !m ? Kind::closed
+                 : held->size() == 1 && all_in_world
+                     ? (held->front().content < kinds_.size() ? kinds_[held->front().content] : Kind::closed)
+                     : kMixed;
+  }
   Kind* cell = padded_.data();
   for (int z = -3; z < S + 3; ++z)
     for (int y = -3; y < S + 3; ++y) {
       Kind* const row_start = cell;
       for (int seg = 0; seg < 3; ++seg) {
-        const MapBlock* m = around[seg + 3 * ((y >> 4) + 1) + 9 * ((z >> 4) + 1)];
+        const int k = seg + 3 * ((y >> 4) + 1) + 9 * ((z >> 4) + 1);
         const int from = kSegment[seg][0], to = kSegment[seg][1];
-        if (!m) {
-          std::fill(cell, cell + (to - from), Kind::closed);
+        if (uniform[k] != kMixed) {
+          std::fill(cell, cell + (to - from), uniform[k]);
           cell += to - from;
           continue;
         }
-        const content_t* row = m->content.data() + size_t((z & 15) * S * S + (y & 15) * S);
+        const content_t* row = around[k]->content.data() + size_t((z & 15) * S * S + (y & 15) * S);
         for (int x = from; x < to; ++x, ++cell) {
           content_t c = row[x & 15];
           *cell = c < kinds_.size() && (all_in_world || inside_world(o + Pos{x, y, z})) ? kinds_[c] : Kind::closed;
         }
       }
-      row_of_sources_[size_t((z + 3) * P + y + 3)] =
-          std::all_of(row_start, cell, [](Kind k) { return k == Kind::source; });
+      const size_t r = size_t((z + 3) * P + y + 3);
+      row_of_sources_[r] = std::all_of(row_start, cell, [](Kind k) { return k == Kind::source; });
+      row_wet_[r] = std::any_of(row_start, cell, liquid_kind);
     }
   auto kind_at = [&](const Pos& l) { return padded_[size_t(((l.z + 3) * P + l.y + 3) * P + l.x + 3)]; };
   // A cell whose update leaves it as it is and queues nothing: a closed one,
@@ -114,10 +129,15 @@ void BlockLiquidCells::find(const MapBlock* const (&around)[27], const std::func
         if (!row_of_sources_[size_t((z + dz + 3) * P + y + dy + 3)]) return false;
     return true;
   };
+  // A row with no liquid in it or in the rows beside it has no cell near liquid.
+  auto dry_around = [&](int y, int z) {
+    auto wet = [&](int y, int z) { return row_wet_[size_t((z + 3) * P + y + 3)]; };
+    return !wet(y, z) && !wet(y + 1, z) && !wet(y - 1, z) && !wet(y, z + 1) && !wet(y, z - 1);
+  };
   // What queue_liquid_update does for each cell, in the order of their index.
   for (int z = 0; z < S; ++z)
     for (int y = 0; y < S; ++y) {
-      if (among_sources(y, z)) continue;
+      if (dry_around(y, z) || among_sources(y, z)) continue;
       for (int x = 0; x < S; ++x) {
         const Pos l{x, y, z};
         bool on_wet_face = (face_wet[0] && l.y == S - 1) || (face_wet[1] && l.y == 0) ||

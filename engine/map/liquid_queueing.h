@@ -45,6 +45,7 @@ private:
   // the tests reach from a cell beside the block), read once per block.
   std::vector<LiquidKind> padded_;
   std::vector<bool> row_of_sources_; // by z, then y
+  std::vector<bool> row_wet_;        // rows holding liquid, by z, then y
   // Whether a cell of the block or of the layer around it is still, asked
   // for up to seven times: each answer is kept (-1: not asked yet).
   std::vector<int8_t> known_still_;
