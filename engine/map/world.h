@@ -369,7 +369,8 @@ private:
   // Queues the liquids of a chunk's blocks that a worker made (all of
   // them, in its order), `counted` their summaries' changes as they joined
   // the map: where nothing within a block's reach differs from what the worker
-  // saw, the cells it found are queued, as queue_liquids_of_blocks would.
+  // saw (blocks around the chunk closed), the cells it found are queued, as
+  // queue_liquids_of_blocks would queue them.
   void queue_liquids_of_prepared(const GeneratedChunk& chunk, const std::vector<MapBlock*>& fresh,
                                  const std::vector<uint64_t>& counted);
   // A block from the store brings back the cells it had queued.

@@ -118,24 +118,33 @@ void World::queue_liquids_of_prepared(const GeneratedChunk& chunk, const std::ve
   auto in_chunk = [](const Pos& o) {
     return o.x >= 0 && o.y >= 0 && o.z >= 0 && o.x < kChunkBlocks && o.y < kChunkBlocks && o.z < kChunkBlocks;
   };
-  // Which blocks around the chunk are loaded, by z, then y, then x from -1.
+  // Which blocks around the chunk are loaded and hold cells that are not
+  // closed, by z, then y, then x from -1. The worker took the cells around
+  // the chunk as closed: a block of closed cells alone (stone and ores) is to
+  // the liquids as one not loaded.
   constexpr int W = kChunkBlocks + 2;
   auto around_index = [](const Pos& o) { return size_t(((o.z + 1) * W + o.y + 1) * W + o.x + 1); };
-  std::array<bool, size_t(W * W * W)> loaded_around{};
+  auto closed_throughout = [&](const MapBlock& m) {
+    for (const auto& e : m.summary.entries())
+      if (e.content >= liquid_kinds_.size() || liquid_kinds_[e.content] != LiquidKind::closed) return false;
+    return true;
+  };
+  std::array<bool, size_t(W * W * W)> open_around{};
   if (found)
     for (int z = -1; z <= kChunkBlocks; ++z)
       for (int y = -1; y <= kChunkBlocks; ++y)
         for (int x = -1; x <= kChunkBlocks; ++x)
-          if (!in_chunk({x, y, z})) loaded_around[around_index({x, y, z})] = loaded_block(bmin + Pos{x, y, z});
+          if (const MapBlock* m = in_chunk({x, y, z}) ? nullptr : loaded_block(bmin + Pos{x, y, z}))
+            open_around[around_index({x, y, z})] = !closed_throughout(*m);
   // The worker saw a block as it is here while the chunk's blocks within
-  // reach are as it made them and no other block within reach is loaded.
+  // reach are as it made them and every other block within reach is closed.
   auto as_the_worker_saw = [&](const Pos& offset) {
     for (int z = -1; z <= 1; ++z)
       for (int y = -1; y <= 1; ++y)
         for (int x = -1; x <= 1; ++x) {
           const Pos n = offset + Pos{x, y, z};
           if (!in_chunk(n)) {
-            if (loaded_around[around_index(n)]) return false;
+            if (open_around[around_index(n)]) return false;
           } else if (size_t j = prepared_block_index(n); fresh[j]->summary.changes() != counted[j]) {
             return false;
           }
