@@ -37,14 +37,17 @@ std::unique_ptr<Engine> terrain_engine(int workers = 1) {
   return e;
 }
 
-// A chunk at the surface (y -32..47), a new column of chunks each round.
+// A chunk at the surface (y -32..47), a new column of chunks each round,
+// rows of them side by side inside the world. In real time: the chunk is
+// computed on a worker.
 void BM_ChunkEndToEnd(benchmark::State& state) {
   auto e = terrain_engine();
   auto own = e->mapgen.make_generator();
   double total_ms = 0, generator_ms = 0;
+  constexpr int32_t kRow = 700; // chunks of a row, x from -28032 to 27887
   int32_t cx = 0;
   for (auto _ : state) {
-    Pos corner{cx * 80 - 32, -32, -32};
+    Pos corner{(cx % kRow - kRow / 2) * 80 - 32, -32, cx / kRow * 80 - 32};
     auto t0 = std::chrono::steady_clock::now();
     e->world.emerge_area(corner, corner);
     total_ms += ms_since(t0);
@@ -63,7 +66,7 @@ void BM_ChunkEndToEnd(benchmark::State& state) {
   state.counters["end_to_end_ms"] = total_ms / n;
   state.counters["ratio"] = generator_ms > 0 ? total_ms / generator_ms : 0;
 }
-BENCHMARK(BM_ChunkEndToEnd)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChunkEndToEnd)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Blocks generated per second: a row of 8 chunks at the surface per round.
 // As the emerge queue does, the chunks of the next two rows are asked for

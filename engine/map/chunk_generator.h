@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/map/light_props.h"
+#include "engine/map/liquid_queueing.h"
 #include "engine/map/map_block.h"
 #include "engine/map/voxel_buffer.h"
 
@@ -46,6 +47,11 @@ struct GeneratedChunk {
   SharedLightTable light_table;
   std::vector<std::unique_ptr<MapBlock>> blocks;
   std::vector<Pos> reached;
+  // Found with the blocks from the map's liquid kinds, which `liquid_kinds`
+  // keeps: for each block as in `blocks`, the cells its liquid queueing
+  // queues (each once, in order) when no block around the chunk is loaded.
+  SharedLiquidKinds liquid_kinds;
+  std::vector<std::vector<Pos>> liquid_cells;
 };
 
 // Computes a chunk from the world seed and its position alone.

@@ -72,6 +72,41 @@ struct DenseLight {
   }
 };
 
+// Each block's liquid cells, with the cells around the chunk closed.
+void find_liquid_cells(GeneratedChunk& chunk, SharedLiquidKinds kinds) {
+  constexpr int R = S + 2; // a block and the layer around it, where its cells lie
+  auto in_chunk = [](const Pos& o) {
+    return o.x >= 0 && o.y >= 0 && o.z >= 0 && o.x < kChunkBlocks && o.y < kChunkBlocks && o.z < kChunkBlocks;
+  };
+  BlockLiquidCells cells(*kinds);
+  std::vector<bool> listed(size_t(R * R * R));
+  chunk.liquid_cells.assign(chunk.blocks.size(), {});
+  for (int bz = 0; bz < kChunkBlocks; ++bz)
+    for (int by = 0; by < kChunkBlocks; ++by)
+      for (int bx = 0; bx < kChunkBlocks; ++bx) {
+        const Pos offset{bx, by, bz};
+        const MapBlock* around[27];
+        for (int z = -1; z <= 1; ++z)
+          for (int y = -1; y <= 1; ++y)
+            for (int x = -1; x <= 1; ++x) {
+              const Pos n = offset + Pos{x, y, z};
+              around[around_slot({x, y, z})] = in_chunk(n) ? chunk.blocks[prepared_block_index(n)].get() : nullptr;
+            }
+        if (!cells.touches_liquid(around)) continue;
+        std::vector<Pos>& out = chunk.liquid_cells[prepared_block_index(offset)];
+        const Pos o = block_origin(around[13]->blockpos);
+        std::fill(listed.begin(), listed.end(), false);
+        cells.find(around, [&](const Pos& p) {
+          const Pos l = p - o;
+          const size_t i = size_t(((l.z + 1) * R + l.y + 1) * R + l.x + 1);
+          if (listed[i]) return; // queueing it again does nothing
+          listed[i] = true;
+          out.push_back(p);
+        });
+      }
+  chunk.liquid_kinds = std::move(kinds);
+}
+
 } // namespace
 
 size_t prepared_block_index(const Pos& o) {
@@ -91,7 +126,7 @@ std::vector<Pos> blocks_reached(const GeneratedChunk& chunk) {
   return out;
 }
 
-void prepare_chunk_blocks(GeneratedChunk& chunk, SharedLightTable table) {
+void prepare_chunk_blocks(GeneratedChunk& chunk, SharedLightTable table, SharedLiquidKinds liquid_kinds) {
   const LightTable& props = *table;
   const VoxelBuffer& buf = chunk.buffer;
   std::vector<content_t> cells(kCells);
@@ -163,6 +198,7 @@ void prepare_chunk_blocks(GeneratedChunk& chunk, SharedLightTable table) {
       }
   chunk.light_table = std::move(table);
   chunk.reached = blocks_reached(chunk);
+  if (liquid_kinds) find_liquid_cells(chunk, std::move(liquid_kinds));
 }
 
 } // namespace vk

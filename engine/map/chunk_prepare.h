@@ -11,8 +11,8 @@ namespace vk {
 // Fills `chunk.blocks` from the buffer (content the table does not know is
 // air), lit as if the chunk stood alone under open sky: the sun from its top
 // face and the light of its sources, spread inside the chunk. Also fills
-// `chunk.reached`.
-void prepare_chunk_blocks(GeneratedChunk& chunk, SharedLightTable table);
+// `chunk.reached`, and with liquid kinds given `chunk.liquid_cells`.
+void prepare_chunk_blocks(GeneratedChunk& chunk, SharedLightTable table, SharedLiquidKinds liquid_kinds);
 
 // The blocks around the chunk (its overlap) that the generator wrote into.
 std::vector<Pos> blocks_reached(const GeneratedChunk& chunk);

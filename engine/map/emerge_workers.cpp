@@ -11,11 +11,12 @@ EmergeWorkers::EmergeWorkers(std::vector<std::unique_ptr<ChunkGenerator>> genera
 
 EmergeWorkers::~EmergeWorkers() { stop(); }
 
-void EmergeWorkers::request(const Pos& chunk, uint64_t world_seed, SharedLightTable light) {
+void EmergeWorkers::request(const Pos& chunk, uint64_t world_seed, SharedLightTable light,
+                            SharedLiquidKinds liquid_kinds) {
   {
     std::lock_guard lock(mutex_);
     if (stopping_ || !requested_.insert(chunk).second) return;
-    jobs_.push_back({next_order_++, chunk, world_seed, std::move(light)});
+    jobs_.push_back({next_order_++, chunk, world_seed, std::move(light), std::move(liquid_kinds)});
   }
   work_.notify_one();
 }
@@ -84,7 +85,7 @@ void EmergeWorkers::run(ChunkGenerator& generator) {
       jobs_.pop_front();
     }
     GeneratedChunk chunk = generate_chunk(generator, job.chunk, job.seed);
-    if (job.light) prepare_chunk_blocks(chunk, std::move(job.light));
+    if (job.light) prepare_chunk_blocks(chunk, std::move(job.light), std::move(job.liquid_kinds));
     {
       std::lock_guard lock(mutex_);
       if (stopping_) return;

@@ -27,8 +27,10 @@ public:
   EmergeWorkers& operator=(const EmergeWorkers&) = delete;
 
   // Asks for a chunk; a chunk asked for and not taken yet is not asked again.
-  // With a light table, the worker also makes the chunk's blocks and lights them.
-  void request(const Pos& chunk, uint64_t world_seed, SharedLightTable light = nullptr);
+  // With a light table, the worker also makes the chunk's blocks and lights
+  // them, and with liquid kinds finds their liquid cells.
+  void request(const Pos& chunk, uint64_t world_seed, SharedLightTable light = nullptr,
+               SharedLiquidKinds liquid_kinds = nullptr);
   bool requested(const Pos& chunk) const;
   // The oldest request's chunk when it is computed.
   std::optional<GeneratedChunk> take_ready();
@@ -48,6 +50,7 @@ private:
     Pos chunk;
     uint64_t seed;
     SharedLightTable light;
+    SharedLiquidKinds liquid_kinds;
   };
   void run(ChunkGenerator& generator);
 

@@ -88,12 +88,17 @@ void World::set_chunk_generators(std::vector<std::unique_ptr<ChunkGenerator>> ge
 
 void World::request_chunk_of(const Pos& bp) {
   if (!workers_ || !inside_world(block_origin(bp))) return;
-  // The workers light chunks with a copy of the table; one lit with a table
-  // that changed by the time of its merge is lit again on the map.
+  // The workers light chunks and find their liquid cells with copies of the
+  // tables; what a worker made with a table that changed by the time of its
+  // merge is made again on the map.
   if (light_props_.size() != items_.content_count()) refresh_light_props();
   if (!worker_light_props_ || *worker_light_props_ != light_props_)
     worker_light_props_ = std::make_shared<const LightTable>(light_props_);
-  workers_->request(chunk_of_block(bp), uint64_t(read_world_seed(settings_)), worker_light_props_);
+  if (liquid_kinds_.size() != items_.content_count()) refresh_liquid_kinds();
+  if (!worker_liquid_kinds_ || *worker_liquid_kinds_ != liquid_kinds_)
+    worker_liquid_kinds_ = std::make_shared<const LiquidKinds>(liquid_kinds_);
+  workers_->request(chunk_of_block(bp), uint64_t(read_world_seed(settings_)), worker_light_props_,
+                    worker_liquid_kinds_);
 }
 
 bool World::chunk_requested_for(const Pos& bp) const { return workers_ && workers_->requested(chunk_of_block(bp)); }

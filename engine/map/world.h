@@ -25,6 +25,7 @@
 #include "engine/map/chunk_generator.h"
 #include "engine/map/emerge_workers.h"
 #include "engine/map/light_props.h"
+#include "engine/map/liquid_queueing.h"
 #include "engine/map/map_block.h"
 #include "engine/map/node_matcher.h"
 #include "engine/map/node_rules.h"
@@ -231,6 +232,8 @@ public:
   // Cells waiting for a liquid update, and cells updated by the last pass.
   size_t pending_liquid_updates() const { return liquid_queue_.size() + restored_liquid_.size(); }
   size_t liquid_cells_last_pass() const { return liquid_cells_last_pass_; }
+  // The cells waiting for a liquid update, in the order they are updated.
+  std::vector<Pos> queued_liquid_cells() const;
 
   // ---- node timers (kept with the map block)
   void start_timer(const Pos& p, double timeout, double elapsed = 0);
@@ -361,6 +364,16 @@ private:
   LightChange light_before(const Pos& p) const;
 
   void enqueue_liquid(const Pos& p, int wait);
+  // Liquid kinds by content, rebuilt from the registry.
+  void refresh_liquid_kinds();
+  void queue_liquids_of_block(BlockLiquidCells& cells, const MapBlock& b);
+  // Queues the liquids of a chunk's blocks that a worker made (all of
+  // them, in its order), `counted` their summaries' changes as they joined
+  // the map: where nothing within a block's reach differs from what the worker
+  // saw (blocks around the chunk closed), the cells it found are queued, as
+  // queue_liquids_of_blocks would queue them.
+  void queue_liquids_of_prepared(const GeneratedChunk& chunk, const std::vector<MapBlock*>& fresh,
+                                 const std::vector<uint64_t>& counted);
   // A block from the store brings back the cells it had queued.
   void restore_queued_liquid(MapBlock& b);
   // Copies the queued cells, in queue order, into the blocks about to be written.
@@ -420,6 +433,9 @@ private:
   // The copy of the table handed to the generation workers.
   SharedLightTable worker_light_props_;
 
+  LiquidKinds liquid_kinds_;
+  // The copy of the kinds handed to the generation workers.
+  SharedLiquidKinds worker_liquid_kinds_;
   std::deque<LiquidEntry> liquid_queue_;
   std::vector<RestoredLiquid> restored_liquid_;
   size_t liquid_cells_last_pass_ = 0;

@@ -64,8 +64,12 @@ std::vector<Pos> World::merge_chunk(GeneratedChunk& chunk) {
       write_cell(b, p, c, buf.param1[vi], buf.param2[vi]);
     }
   };
+  std::vector<uint64_t> counted; // the summaries' changes of the prepared blocks as they joined
   if (prepared) {
-    for (auto& b : chunk.blocks) fresh.push_back(adopt_block(std::move(b), false, true));
+    for (auto& b : chunk.blocks) {
+      fresh.push_back(adopt_block(std::move(b), false, true));
+      counted.push_back(fresh.back()->summary.changes());
+    }
   } else {
     for (int z = bmin.z; z <= bmax.z; ++z)
       for (int y = bmax.y; y >= bmin.y; --y)
@@ -134,7 +138,10 @@ std::vector<Pos> World::merge_chunk(GeneratedChunk& chunk) {
   // What happens to them from here on (queued liquid, the modules' work on
   // the new chunk) is a change the generator does not make again.
   for (MapBlock* b : fresh) b->modified.mark_generated();
-  queue_liquids_of_blocks(fresh);
+  if (prepared)
+    queue_liquids_of_prepared(chunk, fresh, counted);
+  else
+    queue_liquids_of_blocks(fresh);
   for (const auto& ch : changes) queue_liquid_update(ch.pos);
   if (chunk.written && !regenerating) chunk.written();
   std::vector<Pos> joined;

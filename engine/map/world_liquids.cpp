@@ -14,7 +14,9 @@
 // blocks are queued, and the marks travel with the block through the store.
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 
+#include "engine/map/chunk_prepare.h"
 #include "engine/map/world.h"
 
 namespace vk {
@@ -77,128 +79,84 @@ void World::note_queued_liquid() {
   for (const LiquidEntry& e : liquid_queue_) note(e);
 }
 
+void World::refresh_liquid_kinds() {
+  liquid_kinds_.resize(items_.content_count());
+  for (size_t c = 0; c < liquid_kinds_.size(); ++c) liquid_kinds_[c] = liquid_kind_of(items_.node_def(content_t(c)));
+}
+
+std::vector<Pos> World::queued_liquid_cells() const {
+  std::vector<Pos> out;
+  for (const RestoredLiquid& r : restored_liquid_) out.push_back(r.entry.pos);
+  for (const LiquidEntry& e : liquid_queue_) out.push_back(e.pos);
+  return out;
+}
+
 void World::queue_liquids_of_blocks(const std::vector<MapBlock*>& blocks) {
-  // What a cell's update can do, by content.
-  enum class Kind : uint8_t { closed, open, source, flowing };
-  std::vector<Kind> kinds(items_.content_count());
-  for (size_t c = 0; c < kinds.size(); ++c) {
-    const ItemDef& d = items_.node_def(content_t(c));
-    kinds[c] = d.liquidtype == LiquidType::source    ? Kind::source
-               : d.liquidtype == LiquidType::flowing ? Kind::flowing
-               : d.floodable || d.buildable_to       ? Kind::open
-                                                     : Kind::closed;
-  }
-  auto liquid_kind = [](Kind k) { return k == Kind::source || k == Kind::flowing; };
-  auto holds_liquid = [&](const MapBlock& m) {
-    for (const auto& e : m.summary.entries())
-      if (e.content < kinds.size() && liquid_kind(kinds[e.content])) return true;
-    return false;
+  refresh_liquid_kinds();
+  BlockLiquidCells cells(liquid_kinds_);
+  for (const MapBlock* b : blocks) queue_liquids_of_block(cells, *b);
+}
+
+void World::queue_liquids_of_block(BlockLiquidCells& cells, const MapBlock& b) {
+  const MapBlock* around[27] = {};
+  around[13] = &b;
+  for (const Pos& d : kAll) around[around_slot(d)] = loaded_block(b.blockpos + d);
+  if (!cells.touches_liquid(around)) return;
+  for (int z = -1; z <= 1; ++z)
+    for (int y = -1; y <= 1; ++y)
+      for (int x = -1; x <= 1; ++x)
+        if (std::abs(x) + std::abs(y) + std::abs(z) > 1) around[around_slot({x, y, z})] = loaded_block(b.blockpos + Pos{x, y, z});
+  cells.find(around, [this](const Pos& p) { enqueue_liquid(p, 0); });
+}
+
+void World::queue_liquids_of_prepared(const GeneratedChunk& chunk, const std::vector<MapBlock*>& fresh,
+                                      const std::vector<uint64_t>& counted) {
+  refresh_liquid_kinds();
+  BlockLiquidCells cells(liquid_kinds_);
+  const bool found = chunk.liquid_kinds && *chunk.liquid_kinds == liquid_kinds_;
+  const Pos bmin = chunk_first_block(chunk.chunk);
+  auto in_chunk = [](const Pos& o) {
+    return o.x >= 0 && o.y >= 0 && o.z >= 0 && o.x < kChunkBlocks && o.y < kChunkBlocks && o.z < kChunkBlocks;
   };
-  constexpr int S = MAP_BLOCKSIZE;
-  // The kinds of a block's cells and of three layers around it (as far as
-  // the tests below reach from a cell beside the block), read once per block.
-  constexpr int P = S + 6;
-  std::vector<Kind> padded(size_t(P * P * P));
-  std::vector<bool> row_of_sources(size_t(P * P)); // by z, then y
-  // Whether a cell of the block or of the layer around it is still, asked
-  // for up to seven times: each answer is kept (-1: not asked yet).
-  constexpr int R = S + 2;
-  std::vector<int8_t> known_still(size_t(R * R * R));
-  for (const MapBlock* block : blocks) {
-    const MapBlock& b = *block;
-    const bool inside = holds_liquid(b);
-    // Faces next to a block that holds liquid, by direction as in kAll.
-    bool face_wet[6];
-    for (int f = 0; f < 6; ++f) {
-      const MapBlock* n = loaded_block(b.blockpos + kAll[f]);
-      face_wet[f] = n && holds_liquid(*n);
-    }
-    if (!inside && std::none_of(face_wet, face_wet + 6, [](bool w) { return w; })) continue;
-    const Pos o = block_origin(b.blockpos);
-    // A cell that is not loaded or lies outside the world is closed (its
-    // update does nothing). Rows are read a neighbour block at a time.
-    const MapBlock* around[27];
-    for (int z = -1, k = 0; z <= 1; ++z)
+  // Which blocks around the chunk are loaded and hold cells that are not
+  // closed, by z, then y, then x from -1. The worker took the cells around
+  // the chunk as closed: a block of closed cells alone (stone and ores) is to
+  // the liquids as one not loaded.
+  constexpr int W = kChunkBlocks + 2;
+  auto around_index = [](const Pos& o) { return size_t(((o.z + 1) * W + o.y + 1) * W + o.x + 1); };
+  auto closed_throughout = [&](const MapBlock& m) {
+    for (const auto& e : m.summary.entries())
+      if (e.content >= liquid_kinds_.size() || liquid_kinds_[e.content] != LiquidKind::closed) return false;
+    return true;
+  };
+  std::array<bool, size_t(W * W * W)> open_around{};
+  if (found)
+    for (int z = -1; z <= kChunkBlocks; ++z)
+      for (int y = -1; y <= kChunkBlocks; ++y)
+        for (int x = -1; x <= kChunkBlocks; ++x)
+          if (const MapBlock* m = in_chunk({x, y, z}) ? nullptr : loaded_block(bmin + Pos{x, y, z}))
+            open_around[around_index({x, y, z})] = !closed_throughout(*m);
+  // The worker saw a block as it is here while the chunk's blocks within
+  // reach are as it made them and every other block within reach is closed.
+  auto as_the_worker_saw = [&](const Pos& offset) {
+    for (int z = -1; z <= 1; ++z)
       for (int y = -1; y <= 1; ++y)
-        for (int x = -1; x <= 1; ++x, ++k) around[k] = k == 13 ? &b : loaded_block(b.blockpos + Pos{x, y, z});
-    const bool all_in_world = inside_world(o - Pos{3, 3, 3}) && inside_world(o + Pos{S + 2, S + 2, S + 2});
-    static constexpr int kSegment[3][2] = {{-3, 0}, {0, S}, {S, S + 3}}; // x from, to, by neighbour
-    Kind* cell = padded.data();
-    for (int z = -3; z < S + 3; ++z)
-      for (int y = -3; y < S + 3; ++y) {
-        Kind* const row_start = cell;
-        for (int seg = 0; seg < 3; ++seg) {
-          const MapBlock* m = around[seg + 3 * ((y >> 4) + 1) + 9 * ((z >> 4) + 1)];
-          const int from = kSegment[seg][0], to = kSegment[seg][1];
-          if (!m) {
-            std::fill(cell, cell + (to - from), Kind::closed);
-            cell += to - from;
-            continue;
-          }
-          const content_t* row = m->content.data() + size_t((z & 15) * S * S + (y & 15) * S);
-          for (int x = from; x < to; ++x, ++cell) {
-            content_t c = row[x & 15];
-            *cell = c < kinds.size() && (all_in_world || inside_world(o + Pos{x, y, z})) ? kinds[c] : Kind::closed;
+        for (int x = -1; x <= 1; ++x) {
+          const Pos n = offset + Pos{x, y, z};
+          if (!in_chunk(n)) {
+            if (open_around[around_index(n)]) return false;
+          } else if (size_t j = prepared_block_index(n); fresh[j]->summary.changes() != counted[j]) {
+            return false;
           }
         }
-        row_of_sources[size_t((z + 3) * P + y + 3)] =
-            std::all_of(row_start, cell, [](Kind k) { return k == Kind::source; });
-      }
-    auto kind_at = [&](const Pos& l) { return padded[size_t(((l.z + 3) * P + l.y + 3) * P + l.x + 3)]; };
-    // A cell whose update leaves it as it is and queues nothing: a closed one,
-    // or an open one with no liquid above or beside to flow in from.
-    auto still_dry = [&](const Pos& l, Kind k) {
-      if (k == Kind::closed) return true;
-      if (k != Kind::open) return false;
-      if (liquid_kind(kind_at(l + kUp))) return false;
-      for (const Pos& d : kHorizontal)
-        if (liquid_kind(kind_at(l + d))) return false;
-      return true;
-    };
-    // A source queues its neighbours but other sources: when those neighbours
-    // stay as they are, its update changes nothing either.
-    auto still = [&](const Pos& l) {
-      Kind k = kind_at(l);
-      if (k != Kind::source) return still_dry(l, k);
-      for (const Pos& d : kAll) {
-        Kind n = kind_at(l + d);
-        if (n != Kind::source && !still_dry(l + d, n)) return false;
-      }
-      return true;
-    };
-    std::fill(known_still.begin(), known_still.end(), int8_t(-1));
-    auto enqueue = [&](const Pos& l) {
-      int8_t& known = known_still[size_t(((l.z + 1) * R + l.y + 1) * R + l.x + 1)];
-      if (known < 0) known = still(l) ? 1 : 0;
-      if (!known) enqueue_liquid(o + l, 0);
-    };
-    // A row of cells with nothing but sources within two cells around is
-    // still through and through: its cells queue nothing.
-    auto among_sources = [&](int y, int z) {
-      for (int dz = -2; dz <= 2; ++dz)
-        for (int dy = -2; dy <= 2; ++dy)
-          if (!row_of_sources[size_t((z + dz + 3) * P + y + dy + 3)]) return false;
-      return true;
-    };
-    // What queue_liquid_update does for each cell, in the order of their index.
-    for (int z = 0; z < S; ++z)
-      for (int y = 0; y < S; ++y) {
-        if (among_sources(y, z)) continue;
-        for (int x = 0; x < S; ++x) {
-          const Pos l{x, y, z};
-          bool on_wet_face = (face_wet[0] && l.y == S - 1) || (face_wet[1] && l.y == 0) ||
-                             (face_wet[2] && l.x == S - 1) || (face_wet[3] && l.x == 0) ||
-                             (face_wet[4] && l.z == S - 1) || (face_wet[5] && l.z == 0);
-          if (!inside && !on_wet_face) continue; // no liquid in or beside the cell
-          bool near_liquid = liquid_kind(kind_at(l));
-          for (const Pos& d : kAll)
-            if (liquid_kind(kind_at(l + d))) {
-              near_liquid = true;
-              enqueue(l + d);
-            }
-          if (near_liquid) enqueue(l);
-        }
-      }
+    return true;
+  };
+  for (size_t k = 0; k < fresh.size(); ++k) {
+    const MapBlock& b = *fresh[k];
+    if (found && as_the_worker_saw(b.blockpos - bmin))
+      for (const Pos& p : chunk.liquid_cells[k]) enqueue_liquid(p, 0);
+    else
+      queue_liquids_of_block(cells, b);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "map_fixture.h"
+#include "tests/engine/mapgen/terrain_server.h"
 
 using namespace vk;
 using namespace vk::test;
@@ -255,7 +256,8 @@ TEST(LiquidSettling, UnsettledWaterFlowsOnAfterARestartAsWithout) {
 namespace {
 
 // One chunk of still and moving liquid: an ocean with a shore and a hole in
-// its floor, a lava pool beside air, and a source hanging in the air.
+// its floor, a lava pool beside air, a source hanging in the air, and just
+// beyond the chunk's face at x = 47 | 48 a pond of sources on a slab.
 class LiquidSceneGenerator : public ChunkGenerator {
 public:
   explicit LiquidSceneGenerator(const ItemRegistry& items)
@@ -270,6 +272,7 @@ public:
           else if (x <= 0 && y <= 0) c = water_;
           else if (y == -8 && x >= 20 && x <= 24 && z >= 20 && z <= 24) c = lava_;
           else if (Pos{x, y, z} == Pos{30, 20, 30}) c = water_;
+          else if (y >= 9 && y <= 10 && x >= 48 && x <= 51 && z >= -20 && z <= -18) c = y == 9 ? stone_ : water_;
           buf.content[buf.area.index({x, y, z})] = c;
         }
   }
@@ -320,4 +323,79 @@ TEST(LiquidSettling, AGeneratedChunkQueuesOnlyWhatCanFlowAndSettlesAsIfEveryCell
   EXPECT_EQ(fresh.world.get_node({-10, -20, -10}).name.substr(0, 7), "t:water");
   EXPECT_EQ(fresh.world.get_node({25, -8, 22}).name, "t:lava_flowing");
   EXPECT_EQ(fresh.world.get_node({30, 19, 30}).name, "t:water_flowing");
+}
+
+namespace {
+
+// Chunks merged one after the other, each named by a node inside it.
+struct MergeOrder {
+  const char* name;
+  std::vector<Pos> chunks;
+};
+
+// The cells queued once the chunks are merged. `plain`: a node no chunk
+// holds becomes floodable between the requests and the merges, so that the
+// workers found the chunks' liquid cells with kinds that no longer hold and
+// the map works them all out itself, block by block.
+std::vector<Pos> queued_after_merging(World& world, ItemRegistry& items, const MergeOrder& order, bool plain) {
+  ItemDef& unused = *items.find_mutable("t:unused");
+  if (!plain) unused.floodable = true;
+  for (const Pos& p : order.chunks) world.request_chunk_of(node_to_block(p));
+  if (plain) unused.floodable = true;
+  for (const Pos& p : order.chunks) world.emerge_area(p, p);
+  return world.queued_liquid_cells();
+}
+
+std::string first_difference(const std::vector<Pos>& got, const std::vector<Pos>& want) {
+  for (size_t i = 0; i < std::max(got.size(), want.size()); ++i) {
+    if (i < got.size() && i < want.size() && got[i] == want[i]) continue;
+    return "entry " + std::to_string(i) + ": " + (i < got.size() ? pos_to_string(got[i]) : "none") + ", plain " +
+           (i < want.size() ? pos_to_string(want[i]) : "none");
+  }
+  return "";
+}
+
+} // namespace
+
+TEST(LiquidSettling, MergedChunksQueueTheCellsThePlainQueueingOfTheirBlocksGives) {
+  // The scene's ocean and its pond run across faces between the chunks; the
+  // last chunk of the second order joins older chunks across faces, edges
+  // and a corner, above, beside and below.
+  const MergeOrder scene_orders[] = {
+      {"a lone chunk", {{0, 0, 0}}},
+      {"chunks next to older chunks", {{-80, 0, 0}, {80, 0, 0}, {0, 0, -80}, {-80, 80, -80}, {0, -80, 0}, {0, 0, 0}}},
+  };
+  for (const MergeOrder& order : scene_orders) {
+    SCOPED_TRACE(std::string("scene: ") + order.name);
+    std::vector<Pos> queued[2];
+    for (bool plain : {false, true}) {
+      TestServer server(TestServerOptions{.start = false});
+      ItemRegistry& items = server.engine().items;
+      register_flow_nodes(items);
+      items.register_item(node_def("t:unused"));
+      server.engine().world.set_chunk_generator(std::make_unique<LiquidSceneGenerator>(items));
+      queued[plain] = queued_after_merging(server.engine().world, items, order, plain);
+    }
+    EXPECT_GT(queued[1].size(), 500u);
+    EXPECT_EQ(first_difference(queued[0], queued[1]), "");
+  }
+  // Water by the shore of the default generator with full tables (the
+  // chunks at x 288..447, z 48..127 queue some), with trees reaching into the
+  // chunks merged before.
+  const MergeOrder terrain_orders[] = {
+      {"a lone chunk", {{400, 0, 80}}},
+      {"chunks next to older chunks", {{320, 0, 80}, {400, 0, 0}, {320, 80, 0}, {400, -80, 80}, {400, 0, 80}}},
+  };
+  for (const MergeOrder& order : terrain_orders) {
+    SCOPED_TRACE(std::string("terrain: ") + order.name);
+    std::vector<Pos> queued[2];
+    for (bool plain : {false, true}) {
+      TerrainServer terrain(2);
+      ItemRegistry& items = terrain.server.engine().items;
+      items.register_item(node_def("t:unused"));
+      queued[plain] = queued_after_merging(terrain.world, items, order, plain);
+    }
+    EXPECT_GT(queued[1].size(), 100u);
+    EXPECT_EQ(first_difference(queued[0], queued[1]), "");
+  }
 }
