@@ -16,12 +16,7 @@ namespace {
 class PatternWorld {
 public:
   PatternWorld() : server(TestServerOptions{.start = false}), world(server.engine().world) {
-    for (const char* name : {"t:stone", "t:dirt", "t:lamp"}) {
-      ItemDef d;
-      d.name = name;
-      d.type = ItemType::node;
-      server.engine().items.register_item(std::move(d));
-    }
+    for (const char* name : {"t:stone", "t:dirt", "t:lamp"}) server.engine().items.register_item(node_def(name));
     server.engine().settings.set("active_block_range", "3");
     world.emerge_area(lo, hi);
     VoxelBuffer buf = world.read_area(lo, hi);

@@ -17,12 +17,7 @@ namespace {
 class DirtWorld {
 public:
   explicit DirtWorld(int layers) : server(TestServerOptions{.start = false}), world(server.engine().world) {
-    for (const char* name : {"t:dirt", "t:stone"}) {
-      ItemDef d;
-      d.name = name;
-      d.type = ItemType::node;
-      server.engine().items.register_item(std::move(d));
-    }
+    for (const char* name : {"t:dirt", "t:stone"}) server.engine().items.register_item(node_def(name));
     server.engine().settings.set("active_block_range", "3");
     world.emerge_area(lo, hi);
     VoxelBuffer buf = world.read_area(lo, hi);
