@@ -121,18 +121,21 @@ size_t ObjectRecord::lower_bound(std::string_view key) const {
   return at;
 }
 
-const Json* ObjectRecord::find(std::string_view key) const {
+size_t ObjectRecord::index_of(std::string_view key) const {
   const uint64_t prefix = key_prefix(key);
   for (size_t at = first_not_below(prefixes_, prefix); at < fields_.size() && prefixes_[at] == prefix; ++at)
-    if (same_key(fields_[at].key, key)) return &fields_[at].value();
-  return nullptr;
+    if (same_key(fields_[at].key, key)) return at;
+  return fields_.size();
+}
+
+const Json* ObjectRecord::find(std::string_view key) const {
+  const size_t at = index_of(key);
+  return at < fields_.size() ? &fields_[at].value() : nullptr;
 }
 
 Json* ObjectRecord::find_plain(std::string_view key) {
-  const uint64_t prefix = key_prefix(key);
-  for (size_t at = first_not_below(prefixes_, prefix); at < fields_.size() && prefixes_[at] == prefix; ++at)
-    if (same_key(fields_[at].key, key)) return fields_[at].shared ? nullptr : &fields_[at].plain;
-  return nullptr;
+  const size_t at = index_of(key);
+  return at < fields_.size() && !fields_[at].shared ? &fields_[at].plain : nullptr;
 }
 
 size_t ObjectRecord::insert_at(size_t at, std::string_view key) {

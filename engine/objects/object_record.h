@@ -59,6 +59,8 @@ public:
 private:
   // The index of the first field not before `key` (the count when none).
   size_t lower_bound(std::string_view key) const;
+  // The index of the field `key`, or the count when there is none.
+  size_t index_of(std::string_view key) const;
   size_t insert_at(size_t at, std::string_view key);
 
   std::vector<Field> fields_;
