@@ -1,10 +1,19 @@
 #include "engine/content/digging.h"
 
+#include <array>
 #include <cmath>
 
 #include "engine/content/registry.h"
 
 namespace vk {
+
+bool rates_base_dig_group(const Groups& groups) {
+  static constexpr std::array<const char*, 8> kBaseDigGroups{
+      "crumbly", "cracky", "snappy", "choppy", "fleshy", "explody", "oddly_breakable_by_hand", "dig_immediate"};
+  for (const char* group : kBaseDigGroups)
+    if (group_rating(groups, group) != 0) return true;
+  return false;
+}
 
 DigParams dig_params(const Groups& groups, const ToolCapabilities& caps) {
   switch (group_rating(groups, "dig_immediate")) {
@@ -14,7 +23,8 @@ DigParams dig_params(const Groups& groups, const ToolCapabilities& caps) {
   }
   DigParams best;
   const int level = group_rating(groups, "level");
-  for (const auto& [group, cap] : caps.groupcaps) {
+  const auto& groupcaps = rates_base_dig_group(groups) ? caps.groupcaps : caps.extended_groupcaps;
+  for (const auto& [group, cap] : groupcaps) {
     int rating = group_rating(groups, group);
     if (rating == 0) continue;
     int leveldiff = cap.maxlevel - level;

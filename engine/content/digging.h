@@ -15,12 +15,18 @@ struct DigParams {
   std::string group; // the dig group that gave the time
 };
 
+// Whether the node rates one of the base dig groups (`crumbly`, `cracky`,
+// `snappy`, `choppy`, `fleshy`, `explody`, `oddly_breakable_by_hand`,
+// `dig_immediate`).
+bool rates_base_dig_group(const Groups& node_groups);
+
 // The best (shortest) dig of the capabilities against a node's groups. A
-// group capability applies when the node rates the group, its `level` is at
-// most the capability's maximum level and the capability has a time for the
-// rating; each level below the maximum divides the time (from two levels
-// below) and the wear (by 3 a level). `dig_immediate` 2 and 3 dig in 0.5 s
-// and at once whatever the tool.
+// node rating a base dig group is dug by the `groupcaps` only, any other
+// node by the `extended_groupcaps` only. A group capability applies when the
+// node rates the group, its `level` is at most the capability's maximum
+// level and the capability has a time for the rating; each level below the
+// maximum divides the time (from two levels below) and the wear (by 3 a
+// level). `dig_immediate` 2 and 3 dig in 0.5 s and at once whatever the tool.
 DigParams dig_params(const Groups& node_groups, const ToolCapabilities& caps);
 
 struct HitParams {

@@ -47,6 +47,10 @@ struct ToolCapabilities {
   double full_punch_interval = 1.0;
   int max_drop_level = 0;
   std::map<std::string, ToolGroupCap> groupcaps;
+  // Used instead of `groupcaps` for a node that rates none of the base dig
+  // groups: game modules time such nodes by groups of their own. Kept apart
+  // so that what lists a tool's mining groups sees only the base ones.
+  std::map<std::string, ToolGroupCap> extended_groupcaps;
   std::map<std::string, int> damage_groups;
   // Set when a damage table was given even though it is empty; the help
   // pages tell a melee weapon from a tool by it.

@@ -14,6 +14,7 @@
 #include "mods/crafting/crafting_forms.h"
 #include "mods/crafting/inventory_screens.h"
 #include "mods/default/default_table.h"
+#include "mods/vkt_autogroup/vkt_autogroup.h"
 
 namespace vk {
 namespace {
@@ -69,6 +70,7 @@ void load_crafting(Api& api) {
   if (api.settings().get_bool("creative_mode", false)) {
     // The creative module, loaded later, puts its own hand in place of this one.
     api.items().register_plain_item(browser_hand());
+    give_the_hand_creative_dig_times(api); // extended nodes go at once too
     // After every module: the drop handler takes the place of the creative module's.
     api.modules().register_on_mods_loaded([&browser] { browser.install_callbacks(); });
   }

@@ -12,6 +12,7 @@
 #include "mods/creative/creative_rules.h"
 #include "mods/creative/creative_table.h"
 #include "mods/tabdeck/tabdeck_table.h"
+#include "mods/vkt_autogroup/vkt_autogroup.h"
 
 namespace vk {
 
@@ -32,7 +33,10 @@ void load_creative(Api& api) {
   // The engine's own placement, dig wear and drops ask the same rule.
   api.actions().set_creative_rule([&table](const std::string& name) { return table.is_enabled_for(name); });
 
-  if (creative_world) api.items().register_plain_item(creative_hand());
+  if (creative_world) {
+    api.items().register_plain_item(creative_hand());
+    give_the_hand_creative_dig_times(api); // extended nodes go at once too
+  }
   keep_stacks_of_creative_placers(api, table.is_enabled_for);
   api.node_drops().set(gap_filling_drops(api, table.is_enabled_for, api.node_drops().current()));
   create_creative_trash(api);

@@ -1,15 +1,19 @@
 #include "mods/default/tools.h"
 
 #include <array>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/actions/actions.h"
 #include "engine/core/rotation.h"
 #include "engine/content/registry.h"
 #include "engine/map/world.h"
+#include "engine/modules/modules.h"
 #include "engine/server/api.h"
 #include "mods/default/chests_locks.h"
 #include "mods/default/default_table.h"
+#include "mods/vkt_autogroup/vkt_autogroup_table.h"
 
 namespace vk {
 
@@ -27,6 +31,7 @@ struct Material {
   Times times;             // base dig times; each kind scales them
   int damage;              // the sword's; other tools hit for less
   bool flammable;
+  const char* dig_material; // its material among the dig-time groups
 };
 
 struct Kind {
@@ -36,24 +41,30 @@ struct Kind {
   double time_factor;      // against the material's base times
   int damage_less;         // than the sword's damage
   double punch_interval;
+  // The dig-time kinds it rates on extended nodes, by the groups "<kind>_dig"
+  // and, when `by_material`, "_" and the material ("pickaxey_dig_wood").
+  std::array<const char*, 2> dig_kinds;
+  bool by_material;
 };
 
 // Harder materials dig higher ratings, faster, more often, and reach a higher `level`.
 constexpr Material kMaterials[] = {
-    {"wood", "Wooden", "wood", 10, 1, {0, 3.0, 1.6}, 2, true},
-    {"stone", "Stone", "stone", 20, 1, {0, 2.0, 1.0}, 4, false},
-    {"bronze", "Bronze", "bronze", 20, 2, {4.5, 1.8, 0.9}, 6, false},
-    {"steel", "Steel", "steel", 20, 2, {4.0, 1.6, 0.8}, 6, false},
-    {"mese", "Mese", "mese", 20, 3, {2.4, 1.2, 0.6}, 7, false},
-    {"diamond", "Diamond", "diamond", 30, 3, {2.0, 1.0, 0.5}, 8, false},
+    {"wood", "Wooden", "wood", 10, 1, {0, 3.0, 1.6}, 2, true, "wood"},
+    {"stone", "Stone", "stone", 20, 1, {0, 2.0, 1.0}, 4, false, "stone"},
+    {"bronze", "Bronze", "bronze", 20, 2, {4.5, 1.8, 0.9}, 6, false, "iron"},
+    {"steel", "Steel", "steel", 20, 2, {4.0, 1.6, 0.8}, 6, false, "iron"},
+    {"mese", "Mese", "mese", 20, 3, {2.4, 1.2, 0.6}, 7, false, "diamond"},
+    {"diamond", "Diamond", "diamond", 30, 3, {2.0, 1.0, 0.5}, 8, false, "diamond"},
 };
 
 constexpr Kind kKinds[] = {
-    {"pick", "Pickaxe", "cracky", 1.0, 2, 1.2},
-    {"shovel", "Shovel", "crumbly", 0.4, 3, 1.2},
-    {"axe", "Axe", "choppy", 0.9, 1, 1.0},
-    {"sword", "Sword", "snappy", 0.25, 0, 0.8},
+    {"pick", "Pickaxe", "cracky", 1.0, 2, 1.2, {"pickaxey", nullptr}, true},
+    {"shovel", "Shovel", "crumbly", 0.4, 3, 1.2, {"shovely", nullptr}, true},
+    {"axe", "Axe", "choppy", 0.9, 1, 1.0, {"axey", nullptr}, true},
+    {"sword", "Sword", "snappy", 0.25, 0, 0.8, {"swordy", "swordy_cobweb"}, false},
 };
+
+std::string tool_name(const Material& m, const Kind& k) { return std::string("default:") + k.id + "_" + m.id; }
 
 // The hand: soft things only, and it never wears.
 ToolCapabilities hand_capabilities() {
@@ -95,13 +106,44 @@ void register_tool_set(ItemRegistry& items) {
   for (const Material& m : kMaterials) {
     for (const Kind& k : kKinds) {
       ItemDef def;
-      def.name = std::string("default:") + k.id + "_" + m.id;
+      def.name = tool_name(m, k);
       def.description = std::string(m.adjective) + " " + k.noun;
       def.inventory_image = std::string("default_tool_") + m.image + k.id + ".png";
       def.tool_capabilities = capabilities(m, k);
       def.groups[k.id == std::string("pick") ? "pickaxe" : k.id] = 1;
       if (m.flammable) def.groups["flammable"] = 2;
       items.register_tool(std::move(def));
+    }
+  }
+}
+
+// Extended nodes rate none of the base dig groups; once the dig-time pass has
+// run, the hand digs them by `handy_dig` and each tool also by its own kind's
+// groups, taking over the pass's times. A tool wears there as it does on a
+// base node of level 0 in its own group; the hand and the hand's part of a
+// tool never wear.
+void take_over_dig_times(ItemRegistry& items, const VktAutogroup& table) {
+  auto capability = [&table](const std::string& group, int uses) {
+    return dig_time_capability(table.digtimes.at(group), uses);
+  };
+  std::map<std::string, ToolGroupCap> hand{{"handy_dig", capability("handy_dig", 0)}};
+  // The hand in force may be a creative module's, loaded later: that module
+  // gives it its own times after this has run.
+  if (ItemDef* def = items.find_mutable(""); def && def->tool_capabilities)
+    def->tool_capabilities->extended_groupcaps = hand;
+  for (const Material& m : kMaterials) {
+    const int uses = int(m.uses * std::pow(3.0, m.maxlevel));
+    for (const Kind& k : kKinds) {
+      ItemDef* def = items.find_mutable(tool_name(m, k));
+      if (!def || !def->tool_capabilities) continue;
+      auto& caps = def->tool_capabilities->extended_groupcaps;
+      caps = hand;
+      for (const char* kind : k.dig_kinds) {
+        if (!kind) continue;
+        std::string group = std::string(kind) + "_dig";
+        if (k.by_material) group += std::string("_") + m.dig_material;
+        caps[group] = capability(group, uses);
+      }
     }
   }
 }
@@ -191,6 +233,11 @@ void register_tools(Api& api) {
   register_tool_set(items);
   register_key(api);
   register_torch(api);
+  // The pass's times are complete once every module has loaded.
+  api.modules().register_on_mods_loaded([&api] {
+    if (const auto* table = api.modules().table<VktAutogroup>("vkt_autogroup"))
+      take_over_dig_times(api.items(), *table);
+  });
 }
 
 } // namespace vk

@@ -1,7 +1,7 @@
 #pragma once
 // Stand-ins for the base family's hand, tools, key item and torch, which the
 // game expects from outside code: small definitions whose capabilities rate
-// the base dig groups.
+// the base dig groups, and the dig-time groups of the extended nodes.
 
 namespace vk {
 

@@ -101,6 +101,20 @@ double dig_time(double hardness, int actual_rating, int expected_rating, double 
   return std::ceil(time * 20) / 20;
 }
 
+ToolGroupCap dig_time_capability(const std::vector<double>& times, int uses) {
+  ToolGroupCap cap;
+  for (size_t i = 0; i < times.size(); ++i) cap.times.emplace_hint(cap.times.end(), int(i) + 1, times[i]);
+  cap.uses = uses;
+  cap.maxlevel = 0;
+  return cap;
+}
+
+std::map<std::string, ToolGroupCap> dig_time_capabilities(const DigTimes& times, int uses) {
+  std::map<std::string, ToolGroupCap> caps;
+  for (const auto& [group, list] : times) caps.emplace(group, dig_time_capability(list, uses));
+  return caps;
+}
+
 void assign_dig_groups(ItemRegistry& items, VktAutogroup& table) {
   for (const auto& name : dig_time_group_names()) {
     table.digtimes[name];

@@ -47,6 +47,39 @@ TEST(Digging, DigTimesAndWearByGroupRatingAndLevel) {
   }
 }
 
+// A node rating a base dig group is dug by the base capabilities alone, any
+// other node by the extended ones alone, whichever would be quicker.
+TEST(Digging, BaseDigGroupsChooseWhichCapabilitiesApply) {
+  ToolCapabilities caps = pickaxe();
+  caps.extended_groupcaps["handy_dig"] = {{{1, 0.0}, {2, 7.5}}, 0, 0};
+  caps.extended_groupcaps["pickaxey_dig_wood"] = {{{1, 1.15}, {2, 125.0}}, 30, 0};
+  struct Case {
+    Groups node;
+    bool diggable;
+    double time;
+    int wear;
+  } cases[] = {
+      {{{"cracky", 3}, {"handy_dig", 1}}, true, 0.4, int(65535 / (20 * 9.0))}, // not the quicker extended 0
+      {{{"choppy", 3}, {"handy_dig", 1}}, false, 0, 0},
+      {{{"fleshy", 1}, {"handy_dig", 1}}, false, 0, 0},
+      {{{"explody", 1}, {"handy_dig", 1}}, false, 0, 0},
+      {{{"oddly_breakable_by_hand", 1}, {"handy_dig", 1}}, false, 0, 0},
+      {{{"dig_immediate", 2}, {"handy_dig", 1}}, true, 0.5, 0},
+      {{{"handy_dig", 2}, {"pickaxey_dig_wood", 1}}, true, 1.15, 65535 / 30}, // quicker than the hand's 7.5
+      {{{"handy_dig", 2}, {"pickaxey_dig_wood", 2}}, true, 7.5, 0},
+      {{{"handy_dig", 3}}, false, 0, 0}, // no time for that rating
+      {{{"handy_dig", 1}, {"cracky", 0}}, true, 0, 0}, // a rating of 0 is no group
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Json(c.node).dump());
+    DigParams d = dig_params(c.node, caps);
+    EXPECT_EQ(d.diggable, c.diggable);
+    if (!c.diggable) continue;
+    EXPECT_DOUBLE_EQ(d.time, c.time);
+    EXPECT_EQ(d.wear, c.wear);
+  }
+}
+
 TEST(Digging, PunchDamageScalesWithArmourAndPunchInterval) {
   struct Case {
     Groups armor;
