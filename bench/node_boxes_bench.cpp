@@ -21,11 +21,12 @@ constexpr int kSide = 100; // 100 x 100 = 10,000 nodes
 // kept at hand.
 class ShapeGrid : public NodeQuery {
 public:
-  enum Kind : uint8_t { air, slab, stair, door, pane, fence, wall, kKinds };
+  enum Kind : uint8_t { air, stone, slab, stair, door, pane, fence, wall, kKinds };
 
   ShapeGrid() {
     defs_[air].name = "air";
     defs_[air].walkable = false;
+    defs_[stone].name = "bench:stone";
     for (int k = slab; k < kKinds; ++k) {
       defs_[k].type = ItemType::node;
       defs_[k].drawtype = DrawType::nodebox;
@@ -85,10 +86,12 @@ public:
 
   // The field of 10,000 nodes at y = 0: turning kinds at facing 0, or
   // turned every way with every other row fences and walls joined in a row.
+  // Stone below keeps what falls past a shape.
   void lay(bool turned) {
     PcgRandom rng(5);
     for (int z = 0; z < kSide; ++z)
       for (int x = 0; x < kSide; ++x) {
+        set({x, -1, z}, stone, 0);
         const Pos p{x, 0, z};
         if (turned && z % 2 == 1) set(p, x / 4 % 2 ? wall : fence, 0);
         else set(p, Kind(slab + (x + z) % 4), turned ? uint8_t(rng.range(0, 23)) : 0);

@@ -129,24 +129,49 @@ int side_named(std::string_view name) {
 struct ConnectedParts {
   const std::vector<Box>* connect[kSides] = {};
   const std::vector<Box>* disconnected[kSides] = {};
-  const std::vector<Box>* none_joined = nullptr;       // "disconnected"
-  const std::vector<Box>* no_side_joined = nullptr;    // "disconnected_sides"
+  const std::vector<Box>* none_joined = nullptr;    // "disconnected"
+  const std::vector<Box>* no_side_joined = nullptr; // "disconnected_sides"
 };
 
+constexpr std::string_view kConnectKey[kSides] = {"connect_top",  "connect_bottom", "connect_front",
+                                                  "connect_left", "connect_back",   "connect_right"};
+constexpr std::string_view kDisconnectedKey[kSides] = {"disconnected_top",  "disconnected_bottom",
+                                                       "disconnected_front", "disconnected_left",
+                                                       "disconnected_back",  "disconnected_right"};
+constexpr std::string_view kNoneJoinedKey = "disconnected", kNoSideJoinedKey = "disconnected_sides";
+constexpr size_t kConnectPrefix = 8, kDisconnectedPrefix = 13; // "connect_", "disconnected_"
+
+// The side whose name starts at `i` of `key`, told by its first letters (the
+// caller checks the whole key); kSides for none.
+int side_at(std::string_view key, size_t i) {
+  if (key.size() <= i + 1) return kSides;
+  switch (key[i]) {
+  case 't': return top;
+  case 'f': return front;
+  case 'l': return left;
+  case 'r': return right;
+  case 'b': return key[i + 1] == 'o' ? bottom : back;
+  default: return kSides;
+  }
+}
+
+// Sorted by the key's first letters and then checked whole: this runs on
+// every read of a connected node's boxes.
 ConnectedParts parts_of(const NodeBox& shape) {
-  constexpr std::string_view kConnect = "connect_", kDisconnected = "disconnected";
   ConnectedParts parts;
   for (const auto& [key, boxes] : shape.connected) {
     const std::string_view k = key;
-    if (k.starts_with(kConnect)) {
-      const int s = side_named(k.substr(kConnect.size()));
-      if (s < kSides) parts.connect[s] = &boxes;
-    } else if (k == kDisconnected) {
+    if (k.empty()) continue;
+    if (k[0] == 'c') {
+      const int s = side_at(k, kConnectPrefix);
+      if (s < kSides && k == kConnectKey[s]) parts.connect[s] = &boxes;
+    } else if (k == kNoneJoinedKey) {
       parts.none_joined = &boxes;
-    } else if (k.starts_with(kDisconnected) && k.size() > kDisconnected.size() && k[kDisconnected.size()] == '_') {
-      const std::string_view rest = k.substr(kDisconnected.size() + 1);
-      if (rest == "sides") parts.no_side_joined = &boxes;
-      else if (const int s = side_named(rest); s < kSides) parts.disconnected[s] = &boxes;
+    } else if (k == kNoSideJoinedKey) {
+      parts.no_side_joined = &boxes;
+    } else if (k[0] == 'd') {
+      const int s = side_at(k, kDisconnectedPrefix);
+      if (s < kSides && k == kDisconnectedKey[s]) parts.disconnected[s] = &boxes;
     }
   }
   return parts;
@@ -213,13 +238,18 @@ void add_connected(const NodeReader& nodes, const Pos& p, const NodeBox& shape, 
   if (sides && !any_side) add_turned(*parts.no_side_joined, nullptr, out);
 }
 
+// Shape kinds as views, so that a kind is told apart by its length first.
+constexpr std::string_view kRegular = "regular", kFixed = "fixed", kWallmounted = "wallmounted",
+                           kLeveled = "leveled", kConnected = "connected";
+
 void add_shape(const NodeReader& nodes, const Pos& p, const NodeBox& shape, const PlacedNode& node,
                std::vector<Box>& out) {
   const ItemDef& def = *node.def;
-  if (shape.type == "fixed") return add_turned(shape.fixed, turn_of(def, node.param2), out);
-  if (shape.type == "wallmounted") return add_wallmounted(shape, def, node.param2, out);
-  if (shape.type == "leveled") return add_leveled(shape, def, node.param2, out);
-  if (shape.type == "connected") return add_connected(nodes, p, shape, def, out);
+  const std::string_view type = shape.type;
+  if (type == kFixed) return add_turned(shape.fixed, turn_of(def, node.param2), out);
+  if (type == kConnected) return add_connected(nodes, p, shape, def, out);
+  if (type == kWallmounted) return add_wallmounted(shape, def, node.param2, out);
+  if (type == kLeveled) return add_leveled(shape, def, node.param2, out);
   out.push_back(kCell);
 }
 
@@ -233,8 +263,8 @@ void node_boxes(const NodeReader& nodes, const Pos& p, const PlacedNode& node, B
   const ItemDef& def = *node.def;
   if (use == BoxUse::collision && !def.walkable) return;
   const NodeBox& own = use == BoxUse::collision ? def.collision_box : def.selection_box;
-  if (own.type != "regular") return add_shape(nodes, p, own, node, out);
-  if (def.drawtype == DrawType::nodebox && def.node_box.type != "regular")
+  if (std::string_view(own.type) != kRegular) return add_shape(nodes, p, own, node, out);
+  if (def.drawtype == DrawType::nodebox && std::string_view(def.node_box.type) != kRegular)
     return add_shape(nodes, p, def.node_box, node, out);
   out.push_back(kCell);
 }
