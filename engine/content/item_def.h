@@ -158,6 +158,9 @@ struct ItemDef {
   std::string use_texture_alpha;
   NodeBox node_box, selection_box, collision_box;
   std::vector<std::string> connects_to;
+  // The sides ("top", "bottom", "front", "left", "back", "right", as drawn
+  // for facing 0) that connected shapes of neighbours join; empty: every side.
+  std::vector<std::string> connect_sides;
   DropSpec drop;
 
   // ---- node operations (positions are node positions)

@@ -30,6 +30,8 @@ Pos turn_about_y(Pos d) { return {d.z, d.y, -d.x}; }
 
 Pos facedir_to_dir(uint8_t facedir) { return kFacedirBack[facedir % 24]; }
 
+Pos facedir_to_up(uint8_t facedir) { return kAxisUp[facedir % 24 / 4]; }
+
 uint8_t turn_facedir_about_y(uint8_t facedir, int quarter_turns) {
   if (facedir >= 24) return facedir;
   // A facing is fixed by where the node's top and back point; turn both and

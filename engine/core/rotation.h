@@ -13,6 +13,9 @@ uint8_t dir_to_facedir(const Vec3d& dir, bool six_d = false);
 // The direction a facing rotation points to (its back side); values past 23
 // are taken modulo 24.
 Pos facedir_to_dir(uint8_t facedir);
+// The direction a facing rotation turns the node's top to (its axis); values
+// past 23 are taken modulo 24.
+Pos facedir_to_up(uint8_t facedir);
 // The facing rotation after turning the node `quarter_turns` times about the
 // vertical axis, in the sense that takes facing 0 (+z) to facing 1 (+x): the
 // node's up and back directions both turn. Values past 23 come back as given.

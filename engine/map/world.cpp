@@ -455,6 +455,14 @@ content_t World::get_content(const Pos& p) const {
   return b ? b->content[local_index(p)] : CONTENT_IGNORE;
 }
 
+World::CellContent World::get_content_param2(const Pos& p) const {
+  if (!inside_world(p)) return {CONTENT_IGNORE, 0};
+  const MapBlock* b = loaded_block(node_to_block(p));
+  if (!b) return {CONTENT_IGNORE, 0};
+  const uint16_t i = local_index(p);
+  return {b->content[i], b->param2[i]};
+}
+
 std::optional<Node> World::get_node_or_nothing(const Pos& p) const {
   if (!inside_world(p)) return std::nullopt;
   const MapBlock* b = loaded_block(node_to_block(p));

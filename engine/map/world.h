@@ -150,6 +150,12 @@ public:
   Node get_node(const Pos& p) const; // "ignore" when unloaded
   std::optional<Node> get_node_or_nothing(const Pos& p) const;
   content_t get_content(const Pos& p) const; // CONTENT_IGNORE when unloaded
+  struct CellContent {
+    content_t content;
+    uint8_t param2;
+  };
+  // Content and second parameter in one read; CONTENT_IGNORE when unloaded.
+  CellContent get_content_param2(const Pos& p) const;
   const ItemDef& def_at(const Pos& p) const { return items_.node_def(get_content(p)); }
   // 0..15; nullopt when unloaded. Without a time of day, the clock's is used.
   std::optional<int> get_light(const Pos& p, std::optional<double> time_of_day = std::nullopt) const;

@@ -4,38 +4,28 @@ namespace vk {
 
 namespace {
 
-void add_box(const Box& b, const Pos& p, std::vector<WorldBox>& out) {
-  Vec3d c = to_real(p);
-  out.push_back({c + Vec3d{std::min(b[0], b[3]), std::min(b[1], b[4]), std::min(b[2], b[5])},
-                 c + Vec3d{std::max(b[0], b[3]), std::max(b[1], b[4]), std::max(b[2], b[5])}});
+void to_world(const std::vector<Box>& boxes, const Pos& p, std::vector<WorldBox>& out) {
+  const Vec3d c = to_real(p);
+  for (const Box& b : boxes) out.push_back({c + Vec3d{b[0], b[1], b[2]}, c + Vec3d{b[3], b[4], b[5]}});
 }
 
-void full_box(const Pos& p, std::vector<WorldBox>& out) { add_box({-0.5, -0.5, -0.5, 0.5, 0.5, 0.5}, p, out); }
-
-// False when the shape is "regular" (the whole cell).
-bool add_shape(const NodeBox& shape, const Pos& p, std::vector<WorldBox>& out) {
-  if (shape.type == "regular") return false;
-  const std::vector<Box>& boxes = shape.type == "wallmounted" ? shape.wall_bottom : shape.fixed;
-  for (const Box& b : boxes) add_box(b, p, out);
-  return true;
-}
-
-void node_shape(const ItemDef& def, const NodeBox& own, const Pos& p, std::vector<WorldBox>& out) {
-  if (add_shape(own, p, out)) return;
-  if (def.drawtype == DrawType::nodebox && add_shape(def.node_box, p, out)) return;
-  full_box(p, out);
+void world_boxes(const NodeReader& nodes, const Pos& p, const PlacedNode& node, BoxUse use,
+                 std::vector<WorldBox>& out) {
+  // Reused between calls, one per thread.
+  thread_local std::vector<Box> boxes;
+  boxes.clear();
+  node_boxes(nodes, p, node, use, boxes);
+  to_world(boxes, p, out);
 }
 
 } // namespace
 
-void collision_boxes(const ItemDef* def, const Pos& p, std::vector<WorldBox>& out) {
-  if (!def) return full_box(p, out);
-  if (!def->walkable) return;
-  node_shape(*def, def->collision_box, p, out);
+void collision_boxes(const NodeReader& nodes, const Pos& p, std::vector<WorldBox>& out) {
+  world_boxes(nodes, p, nodes.node_at(p), BoxUse::collision, out);
 }
 
-void selection_boxes(const ItemDef& def, const Pos& p, std::vector<WorldBox>& out) {
-  node_shape(def, def.selection_box, p, out);
+void selection_boxes(const NodeReader& nodes, const Pos& p, const PlacedNode& node, std::vector<WorldBox>& out) {
+  world_boxes(nodes, p, node, BoxUse::selection, out);
 }
 
 } // namespace vk

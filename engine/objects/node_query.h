@@ -1,29 +1,31 @@
 #pragma once
 // What object physics, line of sight, ray casts and path search need of the
-// map: the definition of the node in a cell. The map supplies one; tests use
-// a small grid of their own.
+// map: the node in a cell. The map supplies one; tests use a small grid of
+// their own.
 #include <functional>
 #include <vector>
 
-#include "engine/content/item_def.h"
+#include "engine/content/node_boxes.h"
 #include "engine/core/vec.h"
 
 namespace vk {
 
-class NodeQuery {
+class NodeQuery : public NodeReader {
 public:
-  virtual ~NodeQuery() = default;
   // The definition of the node at `p`, or nullptr where the map block is not
   // loaded (such cells count as solid for movement and as blocking for sight).
   virtual const ItemDef* node_def_at(const Pos& p) const = 0;
+  // The node with its second parameter; a query that keeps none reads 0.
+  PlacedNode node_at(const Pos& p) const override { return {node_def_at(p), 0}; }
 };
 
 // A NodeQuery over a function, for wiring the map without a class.
 class FunctionNodeQuery : public NodeQuery {
 public:
-  using Fn = std::function<const ItemDef*(const Pos&)>;
+  using Fn = std::function<PlacedNode(const Pos&)>;
   explicit FunctionNodeQuery(Fn fn) : fn_(std::move(fn)) {}
-  const ItemDef* node_def_at(const Pos& p) const override { return fn_ ? fn_(p) : nullptr; }
+  const ItemDef* node_def_at(const Pos& p) const override { return node_at(p).def; }
+  PlacedNode node_at(const Pos& p) const override { return fn_ ? fn_(p) : PlacedNode{}; }
 
 private:
   Fn fn_;
@@ -34,14 +36,11 @@ struct WorldBox {
   Vec3d min, max;
 };
 
-// The collision boxes of a walkable node at `p` in world coordinates (none
-// for non-walkable nodes). An unloaded cell (def nullptr) is one full box.
-// Regular nodes fill their cell; "fixed", "leveled" and "connected" shapes
-// use their fixed boxes; a node box drawing without its own collision shape
-// collides with its node box. Wall-mounted shapes use their floor boxes,
-// as the parameter that turns them is not known here.
-void collision_boxes(const ItemDef* def, const Pos& p, std::vector<WorldBox>& out);
-// The selection boxes of a pointable node, same rules over the selection shape.
-void selection_boxes(const ItemDef& def, const Pos& p, std::vector<WorldBox>& out);
+// The collision boxes of the node at `p` in world coordinates, as
+// node_boxes gives them: none for non-walkable nodes, one full box for an
+// unloaded cell.
+void collision_boxes(const NodeReader& nodes, const Pos& p, std::vector<WorldBox>& out);
+// The selection boxes of `node` standing at `p`, in world coordinates.
+void selection_boxes(const NodeReader& nodes, const Pos& p, const PlacedNode& node, std::vector<WorldBox>& out);
 
 } // namespace vk

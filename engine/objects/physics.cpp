@@ -54,7 +54,7 @@ void gather(const NodeQuery& nodes, const WorldBox& region, std::optional<int32_
   thread_local std::vector<WorldBox> boxes;
   auto read = [&](const Pos& p) {
     boxes.clear();
-    collision_boxes(nodes.node_def_at(p), p, boxes);
+    collision_boxes(nodes, p, boxes);
     for (const WorldBox& b : boxes) out.push_back({b, p});
   };
   for (int32_t z = lo.z; z <= hi.z; ++z)
@@ -94,6 +94,20 @@ double sweep(const std::vector<Solid>& solids, const WorldBox& box, int axis, do
   return allowed;
 }
 
+bool overlaps(const WorldBox& a, const WorldBox& b) {
+  return overlaps_on(a, b, 0) && overlaps_on(a, b, 1) && overlaps_on(a, b, 2);
+}
+
+// How far `box` has sunk into the walkable boxes it overlaps whose tops lie
+// in its lower half; 0 when it has sunk into none.
+double sunk_depth(const std::vector<Solid>& solids, const WorldBox& box) {
+  const double middle = (box.min.y + box.max.y) / 2;
+  double top = box.min.y;
+  for (const Solid& s : solids)
+    if (s.box.max.y < middle && overlaps(box, s.box)) top = std::max(top, s.box.max.y);
+  return top - box.min.y;
+}
+
 void record(MoveResult& r, const Solid& s, int axis, const Vec3d& old_v, const Vec3d& new_v) {
   r.collides = true;
   r.collisions.push_back({axis, s.node, old_v, new_v});
@@ -108,21 +122,45 @@ void move_free(double dtime, Vec3d& pos, Vec3d& velocity, const Vec3d& accelerat
 
 namespace {
 
-// One stride of a step's displacement, at most a node per axis.
-void move_stride(const NodeQuery& nodes, const Mover& mover, const Vec3d& disp, Vec3d& pos, Vec3d& velocity,
-                MoveResult& result) {
-  WorldBox box = object_box(mover.collisionbox, pos);
-
+// The region one stride of `box` by `disp` may touch.
+WorldBox stride_region(const WorldBox& box, const Vec3d& disp) {
   WorldBox region = box;
   for (int a = 0; a < 3; ++a) {
     at(region.min, a) += std::min(0.0, at(disp, a));
     at(region.max, a) += std::max(0.0, at(disp, a));
   }
   region.min.y -= kGroundProbe;
+  return region;
+}
+
+// One stride of a step's displacement, at most a node per axis.
+void move_stride(const NodeQuery& nodes, const Mover& mover, const Vec3d& disp, Vec3d& pos, Vec3d& velocity,
+                MoveResult& result) {
+  WorldBox box = object_box(mover.collisionbox, pos);
+  WorldBox region = stride_region(box, disp);
   // Reused between calls: physics runs on the game thread only.
   thread_local std::vector<Solid> solids;
   solids.clear();
   gather(nodes, region, std::nullopt, solids);
+  // An object sunk into a floor (put there, or the floor placed or turned
+  // around it) stands on it first, as if it had landed there, where it fits.
+  if (double depth = sunk_depth(solids, box); depth > 0) {
+    WorldBox lifted = box;
+    shift(lifted, 1, depth);
+    const WorldBox lifted_region = stride_region(lifted, disp);
+    solids.clear();
+    gather(nodes, lifted_region, std::nullopt, solids);
+    bool fits = true;
+    for (const Solid& s : solids) fits = fits && !overlaps(lifted, s.box);
+    if (fits) {
+      box = lifted;
+      region = lifted_region;
+      pos.y += depth;
+    } else {
+      solids.clear();
+      gather(nodes, region, std::nullopt, solids);
+    }
+  }
   // The cells a climb passes through are read only when a climb is tried.
   bool climb_cells_read = false;
   auto read_climb_cells = [&] {

@@ -9,8 +9,10 @@
 // object resting on the ground under a constant downward acceleration reads
 // a vertical velocity of exactly 0 after every step. A grounded object that
 // is blocked sideways climbs steps up to its step height. Objects never
-// collide with other objects; an object already overlapping a node (moved
-// into it) is not held by that node. One step moves an object at most 256
+// collide with other objects. An object sunk into walkable boxes by less
+// than half its height (put there, or the nodes placed or turned around it)
+// is first lifted onto them where it fits, as if it had landed; one deeper
+// inside a node is not held by it. One step moves an object at most 256
 // nodes along each axis.
 #include <vector>
 

@@ -95,11 +95,11 @@ std::vector<RayHit> raycast(const NodeQuery& nodes, const ObjectTable& objects, 
   const double length = d.length();
   std::vector<WorldBox> boxes;
   walk_cells(from, to, [&](const Pos& p) {
-    const ItemDef* def = nodes.node_def_at(p);
-    if (!def || !def->pointable) return true;
-    if (def->liquidtype != LiquidType::none && !with_liquids) return true;
+    const PlacedNode node = nodes.node_at(p);
+    if (!node.def || !node.def->pointable) return true;
+    if (node.def->liquidtype != LiquidType::none && !with_liquids) return true;
     boxes.clear();
-    selection_boxes(*def, p, boxes);
+    selection_boxes(nodes, p, node, boxes);
     bool found = false;
     RayHit best;
     for (const WorldBox& b : boxes) {

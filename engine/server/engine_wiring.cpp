@@ -19,11 +19,18 @@ const ItemDef* loaded_node_def(const World& world, const ItemRegistry& items, co
   return c == CONTENT_IGNORE ? nullptr : &items.node_def(c);
 }
 
+// The node in a loaded cell with its second parameter; no definition where nothing is loaded.
+PlacedNode loaded_node(const World& world, const ItemRegistry& items, const Pos& p) {
+  const World::CellContent cell = world.get_content_param2(p);
+  if (cell.content == CONTENT_IGNORE) return {};
+  return {&items.node_def(cell.content), cell.param2};
+}
+
 } // namespace
 
 void Engine::wire_services() {
   node_query_ = std::make_unique<FunctionNodeQuery>(
-      [this](const Pos& p) { return loaded_node_def(world, items, p); });
+      [this](const Pos& p) { return loaded_node(world, items, p); });
   entities.set_node_query(node_query_.get());
   players.set_node_lookup([this](Pos p) { return loaded_node_def(world, items, p); });
 

@@ -38,7 +38,7 @@ void DoorsTable::register_fencegate(const std::string& name, FenceGateDef& def) 
     d.sunlight_propagates = true;
     d.is_ground_content = false;
     d.drop = DropSpec::of(closed);
-    d.custom["connect_sides"] = {"left", "right"};
+    d.connect_sides = {"left", "right"};
     d.selection_box.type = d.collision_box.type = "fixed";
     d.selection_box.fixed = {kGateBox};
     d.collision_box.fixed = open ? kOpenGateCollision : std::vector<Box>{kGateBox};

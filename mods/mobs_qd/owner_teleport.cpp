@@ -1,5 +1,7 @@
 // The owner-teleport hook: a tamed mob left too far behind lands on free
-// ground beside its owner, checked every few seconds.
+// ground beside its owner, checked every few seconds. The mob lands with its
+// collision box resting on the owner's floor: a box reaching below the mob's
+// position would otherwise stand in the ground and choke the mob.
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -67,7 +69,8 @@ MobCustomStep MobsQd::make_owner_teleport_function(std::optional<double> dist, s
       std::copy(candidates.begin() + drawn + 1, candidates.begin() + remaining, candidates.begin() + drawn);
       --remaining;
       if (walkable_at(api_, cell) == false && walkable_at(api_, cell - Vec3d{0, 1, 0}) == true) {
-        mob.object.set_pos(cell);
+        const double bottom = mob.object.properties().collisionbox[1];
+        mob.object.set_pos(cell - Vec3d{0, std::min(0.0, bottom), 0});
         return true;
       }
     }

@@ -91,7 +91,7 @@ void XpanesTable::register_pane(const std::string& name, const PaneDef& def) {
       d.paramtype2 = ParamType2::facedir;
       d.node_box.type = d.selection_box.type = "fixed";
       d.node_box.fixed = d.selection_box.fixed = {{-0.5, -0.5, -t, 0.5, 0.5, t}};
-      d.custom["connect_sides"] = {"left", "right"};
+      d.connect_sides = {"left", "right"};
     } else {
       d.groups["not_in_creative_inventory"] = 1;
       d.node_box = connected_pane_box();

@@ -139,3 +139,45 @@ TEST(Physics, ObjectInsideANodeIsNotHeldByIt) {
   move_physical(w, kBody, 0.1, pos, vel, {});
   EXPECT_NEAR(pos.x, 0.2, 1e-9);
 }
+
+TEST(Physics, LandsOnTurnedBoxes) {
+  test::GridWorld w;
+  w.set({0, 0, 0}, w.slab, 20); // upside down: the upper half of the cell
+  w.set({3, 0, 0}, w.slab, 12); // top turned to +x: the solid half is the -x one
+  Vec3d pos{0, 3, 0}, vel;
+  for (int i = 0; i < 40; ++i) move_physical(w, kBody, 0.1, pos, vel, kGravity);
+  EXPECT_NEAR(pos.y, 1.0, 1e-9);
+  // A narrow body over the solid half lands on top of the cell; over the
+  // empty +x half it falls past.
+  const Mover narrow{{-0.1, -0.5, -0.1, 0.1, 0.5, 0.1}, 0.0};
+  for (double x : {2.8, 3.2}) {
+    Vec3d p{x, 3, 0}, v;
+    for (int i = 0; i < 20; ++i) move_physical(w, narrow, 0.1, p, v, kGravity);
+    if (x < 3) {
+      EXPECT_NEAR(p.y, 1.0, 1e-9);
+    } else {
+      EXPECT_LT(p.y, 0.0);
+    }
+  }
+}
+
+TEST(Physics, AnObjectSunkIntoAFloorStandsOnItWhereItFits) {
+  // A floor one node thick over nothing: an object put 0.2 into it used to
+  // fall through.
+  test::GridWorld w;
+  w.fill({-2, 0, -2}, {2, 0, 2}, w.stone);
+  Vec3d pos{0, 0.8, 0}, vel;
+  MoveResult r = move_physical(w, kBody, 0.1, pos, vel, kGravity);
+  EXPECT_NEAR(pos.y, 1.0, 1e-9);
+  EXPECT_TRUE(r.touching_ground);
+  EXPECT_EQ(vel.y, 0.0);
+  for (int i = 0; i < 10; ++i) move_physical(w, kBody, 0.1, pos, vel, kGravity);
+  EXPECT_NEAR(pos.y, 1.0, 1e-9) << "and stays there";
+
+  // Where the lifted box would reach into the node above, it is not lifted.
+  w.set({0, 2, 0}, w.stone);
+  const Mover tall{{-0.3, -0.5, -0.3, 0.3, 0.6, 0.3}, 0.0};
+  Vec3d p2{0, 0.8, 0}, v2;
+  move_physical(w, tall, 0.1, p2, v2, kGravity);
+  EXPECT_LT(p2.y, 0.8);
+}

@@ -56,6 +56,16 @@ TEST(Raycast, NodesAndObjectsNearestFirst) {
   EXPECT_EQ(low[0].thing.under, (Pos{6, 0, 0}));
 }
 
+TEST(Raycast, PicksATurnedNodeByItsTurnedBox) {
+  test::GridWorld w;
+  w.set({0, 0, 0}, w.slab, 20); // upside down: the upper half
+  ObjectTable objects;
+  auto down = raycast(w, objects, {0, 3, 0}, {0, -3, 0}, false);
+  ASSERT_EQ(down.size(), 1u);
+  EXPECT_NEAR(down[0].thing.intersection_point.y, 0.5, 1e-9);
+  EXPECT_TRUE(raycast(w, objects, {-2, -0.2, 0}, {2, -0.2, 0}, false).empty()) << "under the slab";
+}
+
 namespace {
 
 // A floor with walls drawn from text: '#' a wall two nodes high, '.' floor,

@@ -1,7 +1,9 @@
 // Doors: their nodes, placing them with either hinge, the toggle table and
-// its refusals, and what digging and blasting leave behind.
+// its refusals, what digging and blasting leave behind, and how a moving
+// body meets them.
 #include "doors_fixture.h"
 #include "engine/actions/actions.h"
+#include "engine/objects/object_manager.h"
 
 namespace vk::test {
 namespace {
@@ -249,6 +251,32 @@ TEST_F(DoorWorld, RegisterDoorTakesTheOlderFields) {
                               "A fallback tiledef will be used instead."));
   doors().register_("plain", DoorDef{.description = "Plain", .tiles = {{"p.png", false}}});
   EXPECT_EQ(s->def("doors:plain_b").custom["tile_records"][0]["backface_culling"], false);
+}
+
+TEST_F(DoorWorld, ACreatureMeetsAClosedTurnedDoorAndWalksThroughTheOpenOne) {
+  // A wall along z with the door in it; facing 1 puts the closed leaf on
+  // the cell's -x side, across the way along x.
+  for (int z = -3; z <= 3; ++z)
+    for (int y = 0; y <= 1; ++y)
+      if (z != 0) world().set_node({0, y, z}, Node{"default:stone"});
+  world().set_node(kDoor, Node{"doors:door_wood_a", 0, 1});
+  EntityDef walker;
+  walker.name = "test:walker";
+  walker.initial_properties.physical = true;
+  walker.initial_properties.collisionbox = {-0.3, -0.5, -0.3, 0.3, 0.9, 0.3};
+  walker.initial_properties.stepheight = 0.6;
+  walker.on_activate = [](Entity& self, const std::string&, double) { self.set_acceleration({0, -9.81, 0}); };
+  walker.on_step = [](Entity& self, double, const MoveResult&) { self.set_velocity({2, self.velocity().y, 0}); };
+  s->api().objects().register_entity(walker);
+  const ObjectPtr creature = s->api().objects().add_entity({-3, 0, 0}, "test:walker");
+  ASSERT_TRUE(creature);
+  s->step(3.0);
+  EXPECT_NEAR(creature->pos().x, -0.8, 1e-9) << "against the closed leaf";
+  ASSERT_TRUE(doors().door_toggle(kDoor, std::nullopt, nullptr));
+  ASSERT_EQ(facing(kDoor), 2) << "open: the leaf lies along the +z side";
+  s->step(3.0);
+  EXPECT_GT(creature->pos().x, 2.0) << "through the opening";
+  EXPECT_NEAR(creature->pos().y, 0.0, 1e-9);
 }
 
 } // namespace

@@ -143,7 +143,7 @@ TEST_F(DoorWorld, FenceGatesSwitchForAnyoneWhereDoorsAreRefused) {
   EXPECT_EQ(open.group("not_in_creative_inventory"), 1);
   EXPECT_EQ(open.drop.item, "doors:gate_pine_wood_closed");
   EXPECT_EQ(open.collision_box.fixed.size(), 2u);
-  EXPECT_EQ(closed.custom["connect_sides"], Json::array({"left", "right"}));
+  EXPECT_EQ(closed.connect_sides, (std::vector<std::string>{"left", "right"}));
   EXPECT_EQ(closed.custom["tile_records"][0]["backface_culling"], true);
   EXPECT_EQ(s->cmd("craftresult default:stick default:wood default:stick default:stick default:wood default:stick - - -")["output"],
             "doors:gate_wood_closed");

@@ -52,7 +52,7 @@ TEST_F(OwnerTeleport, JumpsBesideAnOwnerFartherThanTwelveNodes) {
   const Vec3d landed = at(far);
   EXPECT_LE(std::abs(landed.x - 0.5), 2);
   EXPECT_LE(std::abs(landed.z - 0.5), 2);
-  EXPECT_EQ(landed.y, 0.5);
+  EXPECT_EQ(landed.y, 1.5) << "the dog's box, reaching 1 below it, rests on the owner's floor";
   EXPECT_EQ(landed.x - 0.5, std::round(landed.x - 0.5)) << "the owner's position plus a whole offset";
   EXPECT_EQ(at(near), (Vec3d{12.5, 0.5, 0.5}));
   EXPECT_EQ(own(far)["_teleport_timer"], 4) << "set back to the interval";
@@ -96,7 +96,7 @@ TEST_F(OwnerTeleport, OnALoneBlockTheDogLandsOnTheOwnersSpot) {
   const uint64_t dog = add_dog({14, 5.5, 0});
   run(dog, 0.1);
   run(dog, 4);
-  EXPECT_EQ(at(dog), (Vec3d{0.2, 5.5, -0.3}));
+  EXPECT_EQ(at(dog), (Vec3d{0.2, 6.5, -0.3}));
 }
 
 TEST_F(OwnerTeleport, AnOwnerSwimmingInDeepWaterIsTriedAgainAnIntervalLater) {
@@ -113,7 +113,32 @@ TEST_F(OwnerTeleport, AnOwnerSwimmingInDeepWaterIsTriedAgainAnIntervalLater) {
   run(dog, 3.5);
   EXPECT_EQ(at(dog), (Vec3d{15, 1, 0}));
   run(dog, 0.5);
-  EXPECT_LE(at(dog).distance({0, 1, 0}), std::sqrt(8.0));
+  EXPECT_LE(at(dog).distance({0, 2, 0}), std::sqrt(8.0));
+}
+
+TEST_F(OwnerTeleport, ABoxFromTheFeetUpLandsAtTheOwnersHeightAndNoTeleportedDogChokes) {
+  ground();
+  owner->set_pos({0.5, 0.5, 0.5});
+  MobHooks hooks;
+  hooks.do_custom = hook;
+  register_mob("test:cat", {{"walk_chance", 0}, {"jump", false}, {"collisionbox", {-0.3, 0, -0.3, 0.3, 0.8, 0.3}}},
+               hooks);
+  const uint64_t cat = add("test:cat", {-14.5, 0.5, 0.5});
+  mob(cat).set("owner", "ann");
+  run(cat, 0.1);
+  run(cat, 4);
+  EXPECT_EQ(at(cat).y, 0.5);
+
+  // Through the server's steps, which hurt a mob whose box is in the ground.
+  const uint64_t dog = add_dog({0.5, 1.5, 14.5});
+  ts.step(0.2);
+  const Json health = own(dog)["health"];
+  ts.step(4.5);
+  ASSERT_LE(at(dog).distance(owner->pos()), 3.5) << "teleported";
+  ts.step(3.0);
+  ASSERT_TRUE(alive(dog));
+  EXPECT_EQ(own(dog)["health"], health);
+  EXPECT_NEAR(at(dog).y, 1.5, 1e-6) << "standing on the floor";
 }
 
 TEST_F(OwnerTeleport, AnOwnerWhoLeftEndsTheCheckAndTheTimerRestarts) {

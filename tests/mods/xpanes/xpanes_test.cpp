@@ -5,6 +5,8 @@
 #include "engine/map/node_meta.h"
 #include "engine/map/world.h"
 #include "engine/modules/modules.h"
+#include "engine/objects/item_entity.h"
+#include "engine/objects/object_manager.h"
 #include "mods/xpanes/xpanes.h"
 #include "support/test_server.h"
 
@@ -167,6 +169,31 @@ TEST(PaneLoadRule, OlderPanesAreReshapedOnTheirFirstLoad) {
   EXPECT_EQ(shape({3, 0, 2}), (Node{"xpanes:pane_flat", 0, 0}));
   EXPECT_EQ(shape({4, 0, 2}), (Node{"xpanes:pane_flat", 0, 0}));
   EXPECT_TRUE(world.block_store().get_world_value("load_rule:xpanes:gen2"));
+}
+
+TEST_F(PaneWorld, DroppedItemsRestOnTurnedAndConnectedPanes) {
+  auto rest_of_item_dropped_at = [&](Vec3d from) {
+    ObjectPtr item = add_item(s.api().objects(), from, ItemStack("default:glass"));
+    EXPECT_TRUE(item);
+    if (!item) return Vec3d{};
+    item->set_velocity({});
+    s.step(3.0);
+    const Vec3d at = item->pos();
+    s.api().objects().remove(item);
+    return at;
+  };
+  // Facing 1 turns the flat pane to run along z.
+  world.set_node({0, 0, 0}, Node{"xpanes:pane_flat", 0, 1});
+  EXPECT_NEAR(rest_of_item_dropped_at({0, 3, 0.4}).y, 0.8, 1e-9) << "on the turned pane";
+  EXPECT_NEAR(rest_of_item_dropped_at({0.4, 3, 0}).y, -0.2, 1e-9) << "beside it, on the floor";
+
+  // A corner pane joined to flat panes at +x and +z that run towards it: an
+  // item over where a -z arm would be falls past.
+  world.set_node({0, 0, 0}, Node{"xpanes:pane"});
+  world.set_node({1, 0, 0}, Node{"xpanes:pane_flat", 0, 0});
+  world.set_node({0, 0, 1}, Node{"xpanes:pane_flat", 0, 1});
+  EXPECT_NEAR(rest_of_item_dropped_at({0, 3, -0.45}).y, -0.2, 1e-9) << "no arm to -z";
+  EXPECT_NEAR(rest_of_item_dropped_at({0, 3, 0}).y, 0.8, 1e-9) << "on the post";
 }
 
 } // namespace
