@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/objects/physics.h"
 #include "grid_world.h"
 
@@ -138,4 +140,25 @@ TEST(Physics, ObjectInsideANodeIsNotHeldByIt) {
   Vec3d pos{0, 1.2, 0}, vel{2, 0, 0}; // overlapping the stone at (0,1,0)
   move_physical(w, kBody, 0.1, pos, vel, {});
   EXPECT_NEAR(pos.x, 0.2, 1e-9);
+}
+
+// An object set far outside the world (near or past the integer range) moves
+// through a handful of cell reads, without overflow.
+TEST(Physics, ObjectsFarOutsideTheWorldReadOnlyAFewCells) {
+  struct CountingWorld : test::GridWorld {
+    const ItemDef* node_def_at(const Pos& p) const override {
+      ++reads;
+      return GridWorld::node_def_at(p);
+    }
+    mutable long reads = 0;
+  };
+  const Vec3d places[] = {{2147483647, -0.5, 2147483647}, {-2147483648.7, 3, 0}, {1e300, 0, -1e300},
+                          {31000.4, 0, 0}, {0, -4e9, 0}};
+  for (const Vec3d& start : places) {
+    CountingWorld w;
+    Vec3d pos = start, vel{3, -20, -3};
+    for (int i = 0; i < 10; ++i) move_physical(w, kBody, 0.1, pos, vel, kGravity);
+    EXPECT_LT(w.reads, 2000) << pos_to_string(start);
+    EXPECT_TRUE(std::isfinite(pos.x) && std::isfinite(pos.y) && std::isfinite(pos.z)) << pos_to_string(start);
+  }
 }
