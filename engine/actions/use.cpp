@@ -77,6 +77,7 @@ ItemStack Actions::item_drop(ItemStack stack, ObjectRef* dropper, Vec3d pos) {
 }
 
 std::string Actions::punch_object(Player& player, uint64_t id, std::optional<double> time_from_last_punch) {
+  if (auto why = player.action_refusal(); !why.empty()) return why;
   ObjectPtr target = s_.objects.get(id);
   if (!target || target->removed()) return "no object " + std::to_string(id);
   if (target.get() == &player) return "a player cannot punch itself";
@@ -99,6 +100,7 @@ std::string Actions::punch_object(Player& player, uint64_t id, std::optional<dou
 }
 
 std::string Actions::right_click_object(Player& player, uint64_t id) {
+  if (auto why = player.action_refusal(); !why.empty()) return why;
   ObjectPtr target = s_.objects.get(id);
   if (!target || target->removed()) return "no object " + std::to_string(id);
   if (player.eye_pos().distance(target->pos()) > reach(player.wielded_item()) + 1.0)

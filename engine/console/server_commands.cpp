@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/players/engine_spawn.h"
 #include "engine/server/engine.h"
 #include "engine/storage/world_storage.h"
 
@@ -24,6 +25,20 @@ std::pair<std::string, bool> event_switch(const std::string& word) {
   return {kind, word[0] == '+'};
 }
 
+// Settings whose values the `setting` verb checks before it stores them:
+// the reason a value is refused, or "".
+struct SettingCheck {
+  const char* key;
+  std::string (*refusal)(const std::string& value);
+};
+constexpr SettingCheck kSettingChecks[] = {
+    {"static_spawnpoint",
+     [](const std::string& value) -> std::string {
+       if (value.empty() || parse_spawnpoint(value)) return "";
+       return "static_spawnpoint must be X,Y,Z inside the world (each coordinate within 31000)";
+     }},
+};
+
 // One line must end in bounded time: steps below a millisecond would add
 // nothing to the game time, and a line runs at most this many steps.
 constexpr double kMinStepLength = 0.001;
@@ -33,7 +48,13 @@ constexpr double kMaxStepsPerLine = 1e5;
 void register_server_commands(Engine& e) {
   e.console.add("setting", "KEY [VALUE]", [&e](const CommandArgs& a) {
     const std::string& key = a.word(0, "KEY");
-    if (a.has(1)) e.settings.set(key, a.rest(1));
+    if (a.has(1)) {
+      const std::string value = a.rest(1);
+      for (const SettingCheck& check : kSettingChecks)
+        if (key == check.key)
+          if (std::string why = check.refusal(value); !why.empty()) throw CommandError(why);
+      e.settings.set(key, value);
+    }
     auto v = e.settings.get(key);
     Json out = Json::object();
     out["value"] = v ? Json(*v) : Json(nullptr);

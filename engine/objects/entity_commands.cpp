@@ -26,16 +26,50 @@ Json refs_of(const Entity& entity) {
   return refs;
 }
 
+// The fastest an object may be set moving along each axis, in nodes per
+// second: far above anything the game throws, yet a step stays small.
+constexpr double kMaxSpeed = 1000;
+
 Vec3d vec_value(const std::string& key, const std::string& text) {
   auto v = parse_vec(text);
   if (!v) throw CommandError("bad " + key + " \"" + text + "\": expected X,Y,Z");
   return *v;
 }
 
-double number_value(const std::string& key, const std::string& text) {
-  auto d = parse_double(text);
-  if (!d || !std::isfinite(*d)) throw CommandError("bad " + key + " \"" + text + "\": expected a number");
-  return *d;
+// The changes of one setobj line, all read before any is made.
+struct ObjectChanges {
+  std::optional<Vec3d> pos, vel;
+  std::optional<double> yaw;
+  std::optional<int> hp;
+};
+
+ObjectChanges read_changes(const CommandArgs& a) {
+  ObjectChanges c;
+  for (size_t i = 1; a.has(i); ++i) {
+    const std::string& word = a.word(i, "KEY=VALUE");
+    size_t eq = word.find('=');
+    if (eq == std::string::npos) throw CommandError("bad argument \"" + word + "\": expected KEY=VALUE");
+    std::string key = word.substr(0, eq), text = word.substr(eq + 1);
+    if (key == "pos") {
+      c.pos = vec_value(key, text);
+      if (!inside_world(*c.pos)) throw CommandError("pos " + text + " lies outside the world");
+    } else if (key == "vel") {
+      c.vel = vec_value(key, text);
+      if (std::abs(c.vel->x) > kMaxSpeed || std::abs(c.vel->y) > kMaxSpeed || std::abs(c.vel->z) > kMaxSpeed)
+        throw CommandError("vel " + text + ": each part must lie between -1000 and 1000");
+    } else if (key == "yaw") {
+      c.yaw = parse_double(text); // finite numbers only
+      if (!c.yaw) throw CommandError("bad yaw \"" + text + "\": expected a number");
+    } else if (key == "hp") {
+      auto n = parse_int(text);
+      if (!n || *n < 0 || *n > 65535)
+        throw CommandError("bad hp \"" + text + "\": expected a whole number from 0 to 65535");
+      c.hp = int(*n);
+    } else {
+      throw CommandError("unknown key \"" + key + "\": expected pos, vel, yaw or hp");
+    }
+  }
+  return c;
 }
 
 } // namespace
@@ -54,6 +88,7 @@ void register_entity_commands(Engine& e) {
   });
   e.console.add("entityset", "ID FIELD JSON", [&e](const CommandArgs& a) {
     Entity& entity = entity_arg(e, a);
+    const ObjectPtr hold = entity.shared_from_this(); // a field's change may remove it
     const std::string& field = a.word(1, "FIELD");
     std::string error;
     auto value = deserialize_table(a.rest(2), &error);
@@ -68,18 +103,15 @@ void register_entity_commands(Engine& e) {
   });
   e.console.add("setobj", "ID [pos=X,Y,Z] [vel=X,Y,Z] [yaw=R] [hp=N]", [&e](const CommandArgs& a) {
     Entity& entity = entity_arg(e, a);
-    for (size_t i = 1; a.has(i); ++i) {
-      const std::string& word = a.word(i, "KEY=VALUE");
-      size_t eq = word.find('=');
-      if (eq == std::string::npos) throw CommandError("bad argument \"" + word + "\": expected KEY=VALUE");
-      std::string key = word.substr(0, eq), text = word.substr(eq + 1);
-      if (key == "pos") e.entities.set_pos(entity, vec_value(key, text));
-      else if (key == "vel") entity.set_velocity(vec_value(key, text));
-      else if (key == "yaw") entity.set_yaw(number_value(key, text));
-      else if (key == "hp") e.entities.set_hp(entity, int(std::clamp(number_value(key, text), 0.0, 65535.0)));
-      else throw CommandError("unknown key \"" + key + "\": expected pos, vel, yaw or hp");
-    }
-    return Json{{"id", entity.id()}, {"removed", entity.removed()}};
+    const ObjectChanges c = read_changes(a);
+    // Held and read first: hit points of 0 remove the entity.
+    const ObjectPtr hold = entity.shared_from_this();
+    const uint64_t id = entity.id();
+    if (c.pos) e.entities.set_pos(entity, *c.pos);
+    if (c.vel) entity.set_velocity(*c.vel);
+    if (c.yaw) entity.set_yaw(*c.yaw);
+    if (c.hp) e.entities.set_hp(entity, *c.hp);
+    return Json{{"id", id}, {"removed", hold->removed()}};
   });
   e.console.add("unload", "X,Y,Z", [&e](const CommandArgs& a) {
     Pos blockpos = node_to_block(round_to_node(a.vec(0, "X,Y,Z")));

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/log.h"
-#include "engine/core/settings.h"
 #include "engine/map/map_block.h"
 #include "engine/objects/falling_node.h"
 #include "engine/objects/item_entity.h"
@@ -23,7 +23,13 @@ private:
   ItemDef air_;
 };
 
-Pos block_of(const Vec3d& pos) { return node_to_block(round_to_node(pos)); }
+// The map block a position lies in; positions beyond the world are taken at
+// the row of blocks just past its edge, which is never loaded.
+Pos block_of(const Vec3d& pos) {
+  constexpr double edge = MAP_LIMIT + MAP_BLOCKSIZE;
+  return node_to_block(
+      round_to_node({std::clamp(pos.x, -edge, edge), std::clamp(pos.y, -edge, edge), std::clamp(pos.z, -edge, edge)}));
+}
 
 } // namespace
 
@@ -62,7 +68,8 @@ const NodeQuery& ObjectManager::nodes() const {
 }
 
 ObjectPtr ObjectManager::spawn(std::shared_ptr<const EntityDef> def, const Vec3d& pos,
-                               const std::string& staticdata, double dtime_s, const StoredObject* stored) {
+                               const std::string& staticdata, double dtime_s, const StoredObject* stored,
+                               bool* kept) {
   if (!ObjectRef::finite(pos)) return nullptr;
   auto entity = std::make_shared<Entity>(*this, std::move(def));
   entity->set_pos(pos);
@@ -71,9 +78,22 @@ ObjectPtr ObjectManager::spawn(std::shared_ptr<const EntityDef> def, const Vec3d
     if (stored->hp > 0) entity->store_hp(stored->hp);
   }
   table_.add(entity);
+  // An activation may add further entities: each keeps its own record.
+  const Entity* outer = std::exchange(restoring_, stored ? entity.get() : nullptr);
+  const bool outer_keep = std::exchange(keep_record_, false);
   if (entity->def().on_activate) entity->def().on_activate(*entity, staticdata, dtime_s);
+  if (kept) *kept = keep_record_;
+  restoring_ = outer;
+  keep_record_ = outer_keep;
   if (entity->removed()) return nullptr;
   return entity;
+}
+
+bool ObjectManager::keep_stored_record(Entity& entity) {
+  if (&entity != restoring_ || entity.removed()) return false;
+  keep_record_ = true;
+  remove(&entity);
+  return true;
 }
 
 ObjectPtr ObjectManager::add_entity(const Vec3d& pos, const std::string& type, const std::string& staticdata) {
@@ -268,12 +288,6 @@ std::vector<StoredObject> ObjectManager::save_objects_in_block(const Pos& blockp
     out.push_back(StoredObject{e->type_name(), e->pos(), e->yaw(), e->hp(), std::move(state),
                                e->def().state_waits_for_block_write});
   }
-  size_t cap = size_t(std::max<int64_t>(0, settings_.get_int("max_objects_per_block", 99)));
-  if (out.size() > cap) {
-    log_.warning("Map block " + pos_to_string(blockpos) + " holds " + std::to_string(out.size()) +
-                 " objects; storing the first " + std::to_string(cap));
-    out.resize(cap);
-  }
   if (unload)
     for (const ObjectPtr& o : leaving) remove(o);
   return out;
@@ -290,23 +304,25 @@ std::vector<Pos> ObjectManager::blocks_with_entities() const {
 
 std::vector<StoredObject> ObjectManager::restore_objects(const std::vector<StoredObject>& records,
                                                          double dtime_inactive) {
-  std::vector<StoredObject> unknown;
+  std::vector<StoredObject> staying; // in the block, unchanged
   for (const StoredObject& r : records) {
     auto it = types_.find(r.type);
     if (it == types_.end()) {
       log_.warning("Stored object of unknown type \"" + r.type + "\" kept in its block");
-      unknown.push_back(r);
+      staying.push_back(r);
       continue;
     }
     if (!inside_world(r.pos)) {
       log_.error("Stored object of type \"" + r.type + "\" lies outside the world at " + pos_to_string(r.pos) +
                  "; kept in its block, not restored");
-      unknown.push_back(r);
+      staying.push_back(r);
       continue;
     }
-    spawn(it->second, r.pos, r.state, std::max(0.0, dtime_inactive), &r);
+    bool kept = false;
+    spawn(it->second, r.pos, r.state, std::max(0.0, dtime_inactive), &r, &kept);
+    if (kept) staying.push_back(r);
   }
-  return unknown;
+  return staying;
 }
 
 } // namespace vk

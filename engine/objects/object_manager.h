@@ -127,9 +127,8 @@ public:
   // Moves every entity that is not attached, places attached objects at
   // their parents, then runs each entity's step operation, in identity order.
   void step(double dtime);
-  // The stored records of the entities standing in a map block. With
-  // `unload` the objects leave the world afterwards. Keeps at most
-  // `max_objects_per_block` (default 99) of them, the lowest identities.
+  // The stored records of every entity standing in a map block, however
+  // many (`max_objects_per_block` bounds creature spawning, not storage).
   // With SaveReason::unload the objects leave the world afterwards.
   std::vector<StoredObject> save_objects_in_block(const Pos& blockpos, SaveReason why);
   std::vector<StoredObject> save_objects_in_block(const Pos& blockpos, bool unload) {
@@ -140,8 +139,14 @@ public:
   // The map blocks that entities stand in (for saving every block at shutdown).
   std::vector<Pos> blocks_with_entities() const;
   // Activates stored records with the seconds they spent stored. Records of
-  // unknown types come back unchanged so the block keeps them.
+  // unknown types, and those whose activation kept them stored, come back
+  // unchanged so the block keeps them.
   std::vector<StoredObject> restore_objects(const std::vector<StoredObject>& records, double dtime_inactive);
+  // Asked by an activation that cannot read its saved state. While its stored
+  // record is being restored, the object leaves the world and the record stays
+  // in its block unchanged, to be saved with it again: true. For an object
+  // added anew there is no record to keep: false, and nothing changes.
+  bool keep_stored_record(Entity& entity);
 
   ItemRegistry& items() { return items_; }
   Settings& settings() { return settings_; }
@@ -149,8 +154,9 @@ public:
   Log& log() { return log_; }
 
 private:
+  // `kept` (for a stored record) tells whether the activation kept the record stored.
   ObjectPtr spawn(std::shared_ptr<const EntityDef> def, const Vec3d& pos, const std::string& staticdata,
-                  double dtime_s, const StoredObject* stored);
+                  double dtime_s, const StoredObject* stored, bool* kept = nullptr);
   void follow_parent(ObjectRef& child);
   void put_away(Entity& e, const Pos& blockpos);
   void unlink_child(ObjectRef& child, bool notify);
@@ -169,6 +175,10 @@ private:
   BlockFn block_loaded_;
   BlockFn store_in_block_;
   SaveReason save_reason_ = SaveReason::crash_copy;
+  // The entity whose stored record is being activated, and whether it asked
+  // to keep that record.
+  const Entity* restoring_ = nullptr;
+  bool keep_record_ = false;
 };
 
 } // namespace vk

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <optional>
 
+#include "engine/map/map_block.h"
+
 namespace vk {
 
 namespace {
@@ -36,6 +38,14 @@ bool overlaps_on(const WorldBox& a, const WorldBox& b, int axis) {
   return at(a.min, axis) < at(b.max, axis) - kEpsilon && at(a.max, axis) > at(b.min, axis) + kEpsilon;
 }
 
+// The cell of a point, with coordinates beyond the row of cells past the
+// world's edge taken at that row: an object set far outside the world reads
+// at most that row, never a range of cells near the integer limits.
+Pos cell_within_reach(const Vec3d& v) {
+  constexpr double edge = MAP_LIMIT + 1;
+  return round_to_node({std::clamp(v.x, -edge, edge), std::clamp(v.y, -edge, edge), std::clamp(v.z, -edge, edge)});
+}
+
 bool fills_cell(const std::vector<WorldBox>& boxes, const Pos& p) {
   if (boxes.size() != 1) return false;
   Vec3d c = to_real(p);
@@ -49,7 +59,7 @@ bool fills_cell(const std::vector<WorldBox>& boxes, const Pos& p) {
 void gather(const NodeQuery& nodes, const WorldBox& region, std::optional<int32_t> from_y,
             std::vector<Solid>& out) {
   const Vec3d inward{kEpsilon, kEpsilon, kEpsilon};
-  Pos lo = round_to_node(region.min + inward), hi = round_to_node(region.max - inward);
+  Pos lo = cell_within_reach(region.min + inward), hi = cell_within_reach(region.max - inward);
   if (from_y) lo.y = *from_y;
   thread_local std::vector<WorldBox> boxes;
   auto read = [&](const Pos& p) {
@@ -168,8 +178,8 @@ void move_stride(const NodeQuery& nodes, const Mover& mover, const Vec3d& disp, 
     climb_cells_read = true;
     WorldBox band = region;
     band.max.y += mover.stepheight;
-    int32_t first = round_to_node(region.max - Vec3d{kEpsilon, kEpsilon, kEpsilon}).y + 1;
-    if (round_to_node(band.max).y >= first) gather(nodes, band, first, solids);
+    int32_t first = cell_within_reach(region.max - Vec3d{kEpsilon, kEpsilon, kEpsilon}).y + 1;
+    if (cell_within_reach(band.max).y >= first) gather(nodes, band, first, solids);
   };
 
   // Vertical first: landing decides whether the object may climb sideways.

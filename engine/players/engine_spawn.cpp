@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "engine/map/map_block.h"
 
 namespace vk {
 
@@ -22,6 +23,12 @@ std::optional<Vec3d> search_spawn(const SpawnLevelFn& spawn_level, int32_t water
         if (level && *level > water_level && *level < water_level + kHighest) return Vec3d{double(x), double(*level), double(z)};
       }
   return std::nullopt;
+}
+
+std::optional<Vec3d> parse_spawnpoint(std::string_view text) {
+  auto v = parse_vec(text);
+  if (!v || !inside_world(*v)) return std::nullopt;
+  return v;
 }
 
 Vec3d engine_spawn(const SpawnLevelFn& spawn_level, int32_t water_level) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string_view>
 
 #include "engine/core/vec.h"
 
@@ -20,5 +21,9 @@ std::optional<Vec3d> search_spawn(const SpawnLevelFn& spawn_level, int32_t water
 
 // The search's answer, or (when it finds nothing) just above the water at the origin.
 Vec3d engine_spawn(const SpawnLevelFn& spawn_level, int32_t water_level);
+
+// The position a `static_spawnpoint` value names: X,Y,Z with the node it lies
+// in inside the world; nullopt for anything else.
+std::optional<Vec3d> parse_spawnpoint(std::string_view text);
 
 } // namespace vk

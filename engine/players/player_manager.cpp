@@ -9,6 +9,7 @@
 #include "engine/core/settings.h"
 #include "engine/map/map_block.h"
 #include "engine/objects/object_table.h"
+#include "engine/players/engine_spawn.h"
 #include "engine/players/player_damage.h"
 #include "engine/server/server.h"
 
@@ -26,11 +27,9 @@ PlayerManager::PlayerManager(Settings& settings, Log& log, Events& events, Objec
 Vec3d PlayerManager::spawn_point() const {
   // `static_spawnpoint` wins over any search; an empty value counts as unset.
   if (auto text = settings_.get("static_spawnpoint"); text && !text->empty()) {
-    auto v = parse_vec(*text);
-    if (v && inside_world(*v)) return *v;
+    if (auto v = parse_spawnpoint(*text)) return *v;
     log_.error("Setting static_spawnpoint \"" + *text + "\" is not a position inside the world (each coordinate " +
-               "within " + std::to_string(MAP_LIMIT) + "); players spawn at the origin");
-    return {0, 0, 0};
+               "within " + std::to_string(MAP_LIMIT) + "); players are placed by the spawn search");
   }
   if (spawn_finder_) return spawn_finder_();
   return {0, 0, 0};

@@ -41,7 +41,7 @@ void Beds::set_spawns() {
     PlayerPtr p = api_.players().get(name);
     if (!p) continue;
     // A bed in somebody else's protected area does not move the respawn position.
-    if (api_.world().is_protected(round_to_node(p->pos()), name)) continue;
+    if (api_.world().is_protected(round_to_node(p->pos()), name) || !inside_world(p->pos())) continue;
     spawn[name] = p->pos();
   }
   save_spawns();
@@ -73,7 +73,7 @@ bool Beds::import_legacy_spawns() {
   std::map<std::string, Vec3d> imported;
   for (const auto& [name, value] : table->items()) {
     auto v = coordinates(value);
-    if (v && valid_player_name(name)) imported[name] = *v;
+    if (v && inside_world(*v) && valid_player_name(name)) imported[name] = *v;
     else api_.log().warning("[beds] Skipping the legacy spawn entry of \"" + name + "\"");
   }
   spawn = std::move(imported);
@@ -101,7 +101,13 @@ void Beds::read_spawn_lines(const std::string& text) {
       api_.log().warning("[beds] Skipping malformed line " + std::to_string(number) + " of beds_spawns");
       continue;
     }
-    spawn[name] = Vec3d{*x, *y, *z};
+    const Vec3d at{*x, *y, *z};
+    if (!inside_world(at)) {
+      api_.log().warning("[beds] Skipping line " + std::to_string(number) + " of beds_spawns: " + pos_to_string(at) +
+                         " lies outside the world; " + name + " respawns at the spawn");
+      continue;
+    }
+    spawn[name] = at;
   }
 }
 

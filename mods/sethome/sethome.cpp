@@ -4,6 +4,7 @@
 
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "engine/map/map_block.h"
 #include "engine/modules/modules.h"
 #include "engine/players/chat.h"
 #include "engine/players/player_manager.h"
@@ -26,6 +27,10 @@ SethomeTable::SethomeTable(Api& api, std::string legacy_path) : api_(api), legac
 bool SethomeTable::set(const std::string& name, std::optional<Vec3d> pos) {
   PlayerPtr player = api_.players().get(name);
   if (!player || !pos) return false;
+  if (!inside_world(*pos)) {
+    api_.log().warning("[sethome] Home of " + name + " at " + pos_to_string(*pos) + " not set: outside the world");
+    return false;
+  }
   player->attributes()[kHomeAttribute] = pos_to_string(*pos);
   if (legacy_path_.empty()) return true;
   // The file is rewritten whole without this player's line; when that fails
@@ -42,10 +47,17 @@ bool SethomeTable::set(const std::string& name, std::optional<Vec3d> pos) {
 std::optional<Vec3d> SethomeTable::get(const std::string& name) const {
   PlayerPtr player = api_.players().get(name);
   if (!player) return std::nullopt;
+  // A stored home outside the world is skipped, as one that does not read.
+  auto usable = [&](const Vec3d& pos, const char* where) {
+    if (inside_world(pos)) return true;
+    api_.log().warning("[sethome] Skipping the home of " + name + " in " + where + ": " + pos_to_string(pos) +
+                       " lies outside the world");
+    return false;
+  };
   const auto& attributes = player->attributes();
   if (auto it = attributes.find(kHomeAttribute); it != attributes.end())
-    if (auto pos = parse_vec(it->second)) return pos;
-  if (auto it = legacy_.find(name); it != legacy_.end()) return it->second;
+    if (auto pos = parse_vec(it->second); pos && usable(*pos, kHomeAttribute)) return pos;
+  if (auto it = legacy_.find(name); it != legacy_.end() && usable(it->second, "the homes file")) return it->second;
   return std::nullopt;
 }
 

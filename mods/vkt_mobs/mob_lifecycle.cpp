@@ -41,21 +41,30 @@ std::vector<std::string> texts(const Json& v) {
   return out;
 }
 
-void restore(Mob& mob, const std::string& staticdata) {
-  if (staticdata.empty()) return;
+// False when the mob left the world to keep a saved state it cannot read.
+bool restore(Mob& mob, const std::string& staticdata) {
+  if (staticdata.empty()) return true;
   std::string error;
   auto refused = restore_mob_state(mob, staticdata, &error);
   std::string where = mob.type.name + " at " + pos_to_string(mob.pos());
   if (!refused) {
+    // A state restored from a map block stays there as it is, so owner, taming
+    // and name are not lost; a mob added anew with such a state starts fresh.
+    if (mob.mobs.api.objects().keep_stored_record(mob.object)) {
+      mob.mobs.api.log().warning("[vkt_mobs] Saved state of " + where + " unreadable (" + error +
+                                 "); it stays stored unchanged in its map block");
+      return false;
+    }
     mob.mobs.api.log().warning("[vkt_mobs] Saved state of " + where + " unreadable (" + error +
                                "); it starts as a new mob");
-    return;
+    return true;
   }
-  if (refused->empty()) return;
+  if (refused->empty()) return true;
   std::string names;
   for (const std::string& k : *refused) names += (names.empty() ? "" : ", ") + k.substr(0, 64);
   mob.mobs.api.log().warning("[vkt_mobs] Saved state of " + where + ": fields of the wrong kind or size dropped: " +
                              names);
+  return true;
 }
 
 // Steps 3 to 6: the base looks at the first activation, then the looks in use.
@@ -120,7 +129,7 @@ void activate_mob(Mob& mob, const std::string& staticdata, double dtime_s) {
     api.objects().remove(&mob.object);
     return;
   }
-  restore(mob, staticdata);
+  if (!restore(mob, staticdata)) return;
   set_looks(mob);
   // A mob saved while dying stays dead: no second life, no second drops.
   if (mob.object.own().contains("health")) {

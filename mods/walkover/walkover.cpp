@@ -25,6 +25,7 @@ void walk_over(Api& api) {
   // A copy: an operation may hurt a player, whose death may change the list.
   const std::vector<PlayerPtr> players = api.players().connected();
   for (const PlayerPtr& p : players) {
+    if (!inside_world(p->pos())) continue; // no node lies under feet beyond the world
     const Pos cell = cell_under(p->pos());
     const Node node = world.get_node(cell);
     const ItemDef& def = world.def_at(cell);

@@ -78,4 +78,62 @@ TEST_F(ActionPrivileges, WithoutInteractOrDeadNothingChangesAndWithItAgainItWork
   }
 }
 
+// Punching and right-clicking objects go through the same refusals: nobody is
+// hurt, nothing is boarded, and the wielded item's use operation is not run.
+TEST_F(ActionPrivileges, WithoutInteractOrDeadObjectsAreNeitherPunchedNorBoarded) {
+  int entity_punches = 0, boardings = 0, uses = 0;
+  EntityDef boat;
+  boat.name = "t:boat";
+  boat.on_punch = [&](Entity&, ObjectRef*, double, const ToolCapabilities*, std::optional<Vec3d>, int) {
+    ++entity_punches;
+    return true;
+  };
+  boat.on_rightclick = [&](Entity& self, ObjectRef* clicker) {
+    ++boardings;
+    if (clicker) e.entities.set_attach(*clicker, self);
+  };
+  e.entities.register_entity(boat);
+  const std::string boat_id = std::to_string(e.entities.add_entity({1, 1, 0}, "t:boat")->id());
+  Player* bob = e.players.join("bob").get();
+  bob->set_pos({0, 1, 1});
+  const std::string bob_id = std::to_string(bob->id());
+  const int bob_hp = bob->hp();
+  def("t:cobble").on_use = [&](ItemStack s, ObjectRef*, const PointedThing&) -> std::optional<ItemStack> {
+    ++uses;
+    return s;
+  };
+  const std::string lines[] = {"punchobj alice " + boat_id, "rightclickobj alice " + boat_id,
+                               "punchobj alice " + bob_id};
+  for (const bool dead : {false, true}) {
+    if (dead) {
+      server.cmd("privs alice +interact");
+      ASSERT_EQ(server.cmd("die alice")["ok"], true);
+    } else {
+      server.cmd("privs alice -interact");
+    }
+    for (const std::string& line : lines) {
+      Json refused = server.cmd(line);
+      EXPECT_EQ(refused["ok"], false) << line;
+      EXPECT_NE(refused.value("error", "").find(dead ? "is dead" : "interact privilege"), std::string::npos)
+          << line << ": " << refused;
+    }
+    wield("");
+    for (const std::string& line : lines) EXPECT_EQ(server.cmd(line)["ok"], false) << line;
+    wield("t:cobble 20");
+  }
+  EXPECT_EQ(entity_punches, 0);
+  EXPECT_EQ(boardings, 0);
+  EXPECT_EQ(uses, 0);
+  EXPECT_EQ(alice->attachment().parent, 0u);
+  EXPECT_EQ(bob->hp(), bob_hp);
+
+  ASSERT_EQ(server.cmd("respawn alice")["ok"], true);
+  alice->set_pos({0, 1, 0});
+  wield("");
+  for (const std::string& line : lines) EXPECT_EQ(server.cmd(line)["ok"], true) << line;
+  EXPECT_EQ(entity_punches, 1);
+  EXPECT_EQ(boardings, 1);
+  EXPECT_NE(alice->attachment().parent, 0u);
+}
+
 } // namespace

@@ -140,17 +140,17 @@ TEST_F(Objects, EntityThatRemovesItselfWhileSavedIsNotStored) {
   EXPECT_EQ(stored[0].type, "mobs:sheep");
 }
 
-TEST_F(Objects, UnknownStoredTypesStayInTheBlockAndTheCapHolds) {
+TEST_F(Objects, UnknownStoredTypesStayInTheBlockAndEveryObjectIsStored) {
   auto left = om.restore_objects({StoredObject{"gone:mob", {1, 1, 1}, 0, 3, "x"}}, 0);
   ASSERT_EQ(left.size(), 1u);
   EXPECT_EQ(left[0].state, "x");
 
+  // The creature spawn limit does not bound what a block stores.
   ts.engine().settings.set("max_objects_per_block", "3");
   for (int i = 0; i < 5; ++i) sheep({double(i), 2, 2}, "n" + std::to_string(i));
   auto stored = om.save_objects_in_block({0, 0, 0}, true);
-  ASSERT_EQ(stored.size(), 3u);
-  EXPECT_EQ(stored[2].state, "n2"); // the lowest identities are kept
-  EXPECT_TRUE(ts.log.contains("holds 5 objects"));
+  ASSERT_EQ(stored.size(), 5u);
+  EXPECT_EQ(stored[4].state, "n4");
 }
 
 TEST_F(Objects, StaleHandlesAreHarmlessAndReadAsAbsent) {

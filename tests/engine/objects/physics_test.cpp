@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/objects/physics.h"
 #include "grid_world.h"
 
@@ -180,4 +182,25 @@ TEST(Physics, AnObjectSunkIntoAFloorStandsOnItWhereItFits) {
   Vec3d p2{0, 0.8, 0}, v2;
   move_physical(w, tall, 0.1, p2, v2, kGravity);
   EXPECT_LT(p2.y, 0.8);
+}
+
+// An object set far outside the world (near or past the integer range) moves
+// through a handful of cell reads, without overflow.
+TEST(Physics, ObjectsFarOutsideTheWorldReadOnlyAFewCells) {
+  struct CountingWorld : test::GridWorld {
+    PlacedNode node_at(const Pos& p) const override {
+      ++reads;
+      return GridWorld::node_at(p);
+    }
+    mutable long reads = 0;
+  };
+  const Vec3d places[] = {{2147483647, -0.5, 2147483647}, {-2147483648.7, 3, 0}, {1e300, 0, -1e300},
+                          {31000.4, 0, 0}, {0, -4e9, 0}};
+  for (const Vec3d& start : places) {
+    CountingWorld w;
+    Vec3d pos = start, vel{3, -20, -3};
+    for (int i = 0; i < 10; ++i) move_physical(w, kBody, 0.1, pos, vel, kGravity);
+    EXPECT_LT(w.reads, 2000) << pos_to_string(start);
+    EXPECT_TRUE(std::isfinite(pos.x) && std::isfinite(pos.y) && std::isfinite(pos.z)) << pos_to_string(start);
+  }
 }

@@ -180,16 +180,29 @@ TEST(PlayerPersistence, StoredPositionOutsideTheWorldFallsBackToTheSpawnPoint) {
   EXPECT_TRUE(s.log.contains("Stored position of player gil lies outside the world"));
 }
 
-TEST(PlayerPersistence, StaticSpawnpointOutsideTheWorldIsRefused) {
+TEST(PlayerPersistence, StaticSpawnpointOutsideTheWorldFallsBackToTheSpawnSearch) {
   for (const char* text : {"1e300,0,0", "0,31001,0", "0,0,-31000.6", "1,2"}) {
     TestServer s;
+    s.engine().players.set_spawn_finder([] { return Vec3d(3, 4, 5); });
     s.engine().settings.set("static_spawnpoint", text);
-    EXPECT_EQ(s.engine().players.spawn_point(), Vec3d(0, 0, 0)) << text;
+    EXPECT_EQ(s.engine().players.spawn_point(), Vec3d(3, 4, 5)) << text;
     EXPECT_TRUE(s.log.contains("Setting static_spawnpoint \"" + std::string(text) + "\" is not a position")) << text;
   }
   TestServer s;
   s.engine().settings.set("static_spawnpoint", "31000,-31000,12.5");
   EXPECT_EQ(s.engine().players.spawn_point(), Vec3d(31000, -31000, 12.5));
+}
+
+TEST(PlayerPersistence, TheSettingVerbRefusesAStaticSpawnpointOutsideTheWorld) {
+  TestServer s({.start = false});
+  for (const char* text : {"1e300,0,0", "0,31001,0", "1,2", "nan,0,0"}) {
+    Json r = s.cmd(std::string("setting static_spawnpoint ") + text);
+    EXPECT_EQ(r["ok"], false) << text;
+    EXPECT_NE(r.value("error", "").find("inside the world"), std::string::npos) << r;
+    EXPECT_EQ(s.cmd("setting static_spawnpoint")["value"], "0,0,0") << text;
+  }
+  EXPECT_EQ(s.cmd("setting static_spawnpoint 12,-3,31000")["ok"], true);
+  EXPECT_EQ(s.engine().players.spawn_point(), Vec3d(12, -3, 31000));
 }
 
 } // namespace

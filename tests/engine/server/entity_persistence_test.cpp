@@ -17,6 +17,7 @@ using namespace vk;
 namespace {
 
 constexpr const char* kStatue = "test:statue";
+constexpr const char* kPick = "test:pick";
 const Pos kBlockA{0, 0, 0};
 const Pos kBlockB{1, 0, 0};
 
@@ -30,6 +31,11 @@ protected:
     stone.name = "test:stone";
     stone.type = ItemType::node;
     ts->engine().items.register_item(stone);
+    ItemDef pick;
+    pick.name = kPick;
+    pick.type = ItemType::tool;
+    pick.stack_max = 1; // dropped picks never merge
+    ts->engine().items.register_item(pick);
     EntityDef statue;
     statue.name = kStatue;
     statue.get_staticdata = [](Entity&) { return std::string("still"); };
@@ -51,6 +57,13 @@ protected:
     return out;
   }
   static Pos block_of(const ObjectPtr& o) { return node_to_block(round_to_node(o->pos())); }
+  // Far more dropped items in block A than the creature spawn limit (99).
+  static void drop_picks(test::TestServer& ts, int count) {
+    for (int i = 0; i < count; ++i) {
+      const Vec3d at{1.0 + i % 13, 1.0 + i / 65, double(i / 13 % 5)};
+      ASSERT_TRUE(add_item(ts.engine().entities, at, ItemStack(kPick, 1)));
+    }
+  }
 
   test::TempDir dir;
 };
@@ -70,6 +83,28 @@ TEST_F(EntityPersistence, CrashAfterASaveRoundKeepsADroppedItemOnce) {
     EXPECT_EQ(block_of(items[0]), kBlockA);
     ts->step(6.0); // the restored item is copied again, not added to what was stored
   }
+}
+
+TEST_F(EntityPersistence, EveryDroppedItemOfAFullBlockComesBack) {
+  constexpr size_t kPicks = 130;
+  {
+    auto ts = open();
+    build_floor(*ts);
+    drop_picks(*ts, int(kPicks));
+    // Unloaded and loaded again within one run.
+    ts->engine().world.unload_unused_blocks(0);
+    ASSERT_EQ(loaded(*ts, kItemEntityName).size(), kPicks);
+    ASSERT_TRUE(ts->engine().save().ok());
+  } // crash after the save
+  {
+    auto ts = open();
+    ASSERT_EQ(loaded(*ts, kItemEntityName).size(), kPicks);
+    ts->engine().shutdown();
+  }
+  auto ts = open();
+  auto picks = loaded(*ts, kItemEntityName);
+  ASSERT_EQ(picks.size(), kPicks);
+  for (const ObjectPtr& o : picks) EXPECT_EQ(item_entity::get_item(*entity_of(o)).to_string(), kPick);
 }
 
 TEST_F(EntityPersistence, EntityMovedAcrossABlockBorderComesBackOnlyInTheNewBlock) {

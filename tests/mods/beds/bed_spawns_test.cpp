@@ -43,6 +43,33 @@ TEST_F(BedSpawnFile, GoodLinesLoadAndBadOnesAreSkipped) {
   EXPECT_TRUE(s->log.contains("[beds] Skipping malformed line 8 of beds_spawns"));
 }
 
+TEST_F(BedSpawnFile, OutOfWorldPositionsAreSkippedAndThePlayerRespawnsAtTheSpawn) {
+  write("beds_spawns",
+        "40000.0 8.0 0.0 alice\n"
+        "1e300 0.0 0.0 bob\n"
+        "0.0 -31000.6 0.0 dave\n"
+        "7.0 7.0 7.0 carol\n");
+  write("beds_player_spawns", R"({"erin": {"x": 1, "y": -1e300, "z": 0}})");
+  start();
+  // The legacy file took over; read the new-format file on its own again.
+  ASSERT_TRUE(beds().spawn.empty());
+  EXPECT_TRUE(s->log.contains("[beds] Skipping the legacy spawn entry of \"erin\""));
+  write("beds_spawns",
+        "40000.0 8.0 0.0 alice\n"
+        "1e300 0.0 0.0 bob\n"
+        "0.0 -31000.6 0.0 dave\n"
+        "7.0 7.0 7.0 carol\n");
+  start();
+  EXPECT_EQ(beds().spawn, (std::map<std::string, Vec3d>{{"carol", {7, 7, 7}}}));
+  for (const char* line : {"line 1 ", "line 2 ", "line 3 "})
+    EXPECT_TRUE(s->log.contains(std::string("[beds] Skipping ") + line + "of beds_spawns")) << line;
+  EXPECT_TRUE(s->log.contains("lies outside the world"));
+  s->cmd("join alice");
+  s->cmd("die alice");
+  s->cmd("respawn alice");
+  EXPECT_EQ(s->cmd("pos alice")["pos"], Json::array({0, 0, 0}));
+}
+
 TEST_F(BedSpawnFile, ALegacyFileIsImportedOnceAndMovedAside) {
   write("beds_player_spawns", R"({"alice": {"x": 1.25, "y": 2, "z": -3}, "bob": {"x": "no"}})");
   write("beds_spawns", "9.0 9.0 9.0 carol\n");

@@ -41,6 +41,21 @@ TEST_F(BoatWorld, AnotherPlayerNeitherBoardsNorPicksUpADrivenBoat) {
   EXPECT_FALSE(entity(id).removed());
 }
 
+TEST_F(BoatWorld, ADeadOrUnprivilegedPlayerNeitherBoardsNorPicksUpABoat) {
+  join("alice");
+  const uint64_t id = boat();
+  const std::string sid = std::to_string(id);
+  for (const char* setup : {"privs alice -interact", "die alice"}) {
+    if (std::string(setup) == "die alice") s->cmd("privs alice +interact");
+    ASSERT_EQ(s->cmd(setup)["ok"], true) << setup;
+    EXPECT_EQ(s->cmd("rightclickobj alice " + sid)["ok"], false) << setup;
+    EXPECT_EQ(s->cmd("punchobj alice " + sid)["ok"], false) << setup;
+    EXPECT_FALSE(own(id).contains("driver")) << setup;
+    EXPECT_EQ(player("alice").attachment().parent, 0u) << setup;
+    EXPECT_FALSE(entity(id).removed()) << setup;
+  }
+}
+
 TEST_F(BoatWorld, BoardingAnotherBoatGivesUpTheFirstSeat) {
   join("alice");
   const uint64_t first = boat();

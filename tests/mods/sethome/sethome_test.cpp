@@ -84,6 +84,24 @@ TEST_F(Homes, TheTableAnswersNothingForPlayersNotOnline) {
   EXPECT_FALSE(table().get("ann"));
 }
 
+TEST_F(Homes, AHomeOutsideTheWorldIsSkippedWithALogLine) {
+  PlayerPtr ann = join("ann", {1, 2, 3});
+  for (const char* home : {"(1e300,0,0)", "(0,40000,0)", "(0,0,-31000.5)", "(1e300,nan,0)"}) {
+    ann->attributes()["sethome:home"] = home;
+    EXPECT_FALSE(table().get("ann")) << home;
+    Chat::Outcome go = run("ann", "home");
+    EXPECT_FALSE(go.ok) << home;
+    EXPECT_EQ(go.message, "Set a home using /sethome");
+    EXPECT_EQ(ann->pos(), (Vec3d{1, 2, 3})) << home;
+  }
+  EXPECT_TRUE(s.log.contains("[sethome] Skipping the home of ann in sethome:home: (0,40000,0) lies outside the world"));
+  EXPECT_FALSE(table().set("ann", Vec3d{0, 0, 1e9}));
+  EXPECT_TRUE(s.log.contains("outside the world"));
+  ann->attributes()["sethome:home"] = "(31000,-31000,31000.4)";
+  ASSERT_TRUE(run("ann", "home").ok);
+  EXPECT_EQ(ann->pos(), (Vec3d{31000, -31000, 31000.4}));
+}
+
 TEST(HomesFile, OnlyWellFormedLinesAreRead) {
   const std::string text =
       "1 2 3 ann\n"
@@ -123,6 +141,22 @@ TEST_F(LegacyHomes, AnOldHomeServesUntilTheFirstSethome) {
   EXPECT_EQ(table().get("ann"), (Vec3d{-1.25, 3, 0.5}));
   PlayerPtr bob = join("bob");
   EXPECT_EQ(table().get("bob"), (Vec3d{4, 5, 6}));
+}
+
+struct FarLegacyHomes : test::TempDir, Homes {
+  FarLegacyHomes() : Homes(prepare()) {}
+  std::string prepare() {
+    make_dirs(path());
+    write_file_atomic(file("homes"), "40000 2 3 ann\n1e300 0 0 bob\n");
+    return path();
+  }
+};
+
+TEST_F(FarLegacyHomes, AnOldHomeOutsideTheWorldIsSkipped) {
+  PlayerPtr ann = join("ann", {5, 6, 7});
+  EXPECT_FALSE(run("ann", "home").ok);
+  EXPECT_EQ(ann->pos(), (Vec3d{5, 6, 7}));
+  EXPECT_TRUE(s.log.contains("[sethome] Skipping the home of ann in the homes file"));
 }
 
 TEST_F(LegacyHomes, AFailedWriteKeepsTheOldFileAndTheHome) {

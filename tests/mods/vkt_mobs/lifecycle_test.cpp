@@ -143,6 +143,53 @@ TEST_F(MobLifecycleTest, HostileSavedStatesGiveSaneMobs) {
   EXPECT_EQ(ts.cmd("entityset " + std::to_string(id) + " health 1e308")["ok"], false);
 }
 
+// A saved state that does not read stays in its map block byte for byte, across
+// saves and restarts, while the rest of the block loads.
+TEST(MobSavedStateOnDisk, AnUnreadableStateIsKeptInItsBlock) {
+  TempDir dir;
+  const std::string bad = R"({"owner":"bob","tamed":true,"nametag":"Bessie)"; // cut short
+  const Pos block{0, 0, 0};
+  auto open = [&] {
+    TestServerOptions options = mob_options();
+    options.world_dir = dir.file("w");
+    auto ts = std::make_unique<TestServer>(std::move(options));
+    Json def = {{"type", "animal"}, {"collisionbox", {-0.4, -1, -0.4, 0.4, 0.6, 0.4}}};
+    ts->api().modules().table<Mobs>("mobs")->register_mob("test:goat", MobDefinition{def, {}});
+    EXPECT_EQ(ts->cmd("emerge 0,0,0 0,0,0")["ok"], true);
+    return ts;
+  };
+  auto goats = [](TestServer& ts) {
+    std::vector<std::string> owners;
+    for (const ObjectPtr& o : ts.api().objects().table().all())
+      if (Entity* e = entity_of(o); e && e->type_name() == "test:goat") owners.push_back(e->field("owner").dump());
+    return owners;
+  };
+  auto kept = [&](TestServer& ts) {
+    std::vector<std::string> states;
+    for (const StoredObject& r : ts.engine().world.loaded_block(block)->objects)
+      if (r.type == "test:goat") states.push_back(r.state);
+    return states;
+  };
+  {
+    auto ts = open();
+    ASSERT_EQ(ts->cmd(R"(addentity 1.5,1,1.5 test:goat {"owner":"alice"})")["ok"], true);
+    MapBlock* b = ts->engine().world.loaded_block(block);
+    ASSERT_TRUE(b);
+    b->objects.push_back(StoredObject{"test:goat", {2.5, 1, 2.5}, 0, 5, bad});
+    b->modified = true;
+    ts->engine().shutdown();
+  }
+  for (int restart = 0; restart < 2; ++restart) {
+    auto ts = open();
+    EXPECT_EQ(goats(*ts), std::vector<std::string>{"\"alice\""}) << restart;
+    EXPECT_EQ(kept(*ts), std::vector<std::string>{bad}) << restart;
+    EXPECT_TRUE(ts->log.contains("[vkt_mobs] Saved state of test:goat at (2.5,1,2.5) unreadable")) << restart;
+    EXPECT_TRUE(ts->log.contains("stays stored unchanged in its map block")) << restart;
+    ASSERT_EQ(ts->cmd("save")["ok"], true);
+    if (restart == 0) ts->engine().shutdown(); // the second run stops without one
+  }
+}
+
 TEST_F(MobLifecycleTest, ConsoleVerbsRefuseBadArguments) {
   register_mob("test:pig");
   uint64_t id = add("test:pig");

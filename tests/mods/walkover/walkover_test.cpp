@@ -82,4 +82,14 @@ TEST(WalkOverGame, StandingOnRedstoneOreLightsIt) {
   EXPECT_EQ(s.cmd("node 4,4,4")["name"], "vkt_core:stone_with_redstone_lit");
 }
 
+// A player somewhere far outside the world (placed there by game code) reads
+// an empty cell; no coordinate overflows.
+TEST_F(WalkOver, APlayerFarOutsideTheWorldFindsNothingUnderfoot) {
+  for (const Vec3d& far : {Vec3d{1e300, 0, 0}, Vec3d{0, -1e300, 0}, Vec3d{2147483647, 5, -2147483648.0}}) {
+    ann->set_pos(far);
+    s.step(0.3);
+  }
+  EXPECT_TRUE(calls.empty());
+}
+
 } // namespace
