@@ -30,9 +30,9 @@ void send_now(int fd, const std::string& line) { (void)::send(fd, line.data(), l
 const char* const kAuthRefused =
     R"json({"ok":false,"error":"the first line must be auth TOKEN (the token is in the world folder's console.token)"})json";
 const char* const kLineTooLong = R"({"ok":false,"error":"line too long"})";
-const char* const kAuthTooSlow = R"({"ok":false,"error":"no auth line within 10 seconds"})";
+const char* const kAuthTooSlow = R"({"ok":false,"error":"no auth line within 5 seconds"})";
 // A connection that has not sent its token by then gives its slot back.
-constexpr double kAuthSeconds = 10;
+constexpr double kAuthSeconds = 5;
 
 } // namespace
 
@@ -158,25 +158,46 @@ bool Listener::accept_one() {
     return false;
   }
   accept_backoff_ = 0;
-  if (int(connections_.size()) >= options_.max_connections) {
-    send_now(fd, "{\"ok\":false,\"error\":\"too many console connections (at most " +
-                     std::to_string(options_.max_connections) + ")\"}\n");
-    ::close(fd);
-    return true;
-  }
+  make_room_for_unauthenticated();
   auto c = std::make_shared<Connection>();
   c->fd = fd;
   c->id = ++next_id_;
   c->opened_at = now_seconds();
   connections_.push_back(c);
+  // A client that sends its token as it connects is authenticated here,
+  // before later connections could take its slot.
+  read_input(*c);
+  dispatch_lines(c);
   return true;
+}
+
+void Listener::make_room_for_unauthenticated() {
+  std::shared_ptr<Connection> oldest;
+  int waiting = 0;
+  for (auto& c : connections_) {
+    if (c->authenticated || c->refusing || c->closed) continue;
+    ++waiting;
+    if (!oldest || c->opened_at < oldest->opened_at) oldest = c;
+  }
+  if (waiting < options_.max_unauthenticated) return;
+  send_now(oldest->fd, "{\"ok\":false,\"error\":\"closed for a newer connection: at most " +
+                           std::to_string(options_.max_unauthenticated) + " may wait for their auth line\"}\n");
+  std::lock_guard<std::mutex> l(oldest->out_mutex);
+  oldest->closed = true;
+}
+
+void Listener::read_input(Connection& c) {
+  char chunk[65536];
+  ssize_t n = ::recv(c.fd, chunk, sizeof chunk, MSG_DONTWAIT);
+  if (n > 0) c.input.feed(std::string_view(chunk, size_t(n)));
+  else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) c.input_ended = true;
 }
 
 // Hands the connection's next line to the game thread once its previous line
 // has run, so that one client cannot fill the queue ahead of the others.
 void Listener::dispatch_lines(const std::shared_ptr<Connection>& self) {
   Connection& c = *self;
-  auto refuse = [&](const char* answer) {
+  auto refuse = [&](const std::string& answer) {
     c.append(answer, options_.max_output_bytes);
     c.refusing = true;
     std::lock_guard<std::mutex> l(c.out_mutex);
@@ -191,6 +212,11 @@ void Listener::dispatch_lines(const std::shared_ptr<Connection>& self) {
     if (!c.authenticated) {
       if (line->text.rfind("auth ", 0) != 0 || !same_secret(line->text.substr(5), options_.token))
         return refuse(kAuthRefused);
+      const auto signed_in = std::count_if(connections_.begin(), connections_.end(),
+                                           [](const std::shared_ptr<Connection>& o) { return o->authenticated; });
+      if (signed_in >= options_.max_connections)
+        return refuse("{\"ok\":false,\"error\":\"too many console connections (at most " +
+                      std::to_string(options_.max_connections) + ")\"}");
       c.append(R"({"ok":true})", options_.max_output_bytes);
       c.authenticated = true;
       continue;
@@ -213,7 +239,6 @@ void Listener::dispatch_lines(const std::shared_ptr<Connection>& self) {
 
 void Listener::io_loop() {
   std::vector<pollfd> fds;
-  char chunk[65536];
   while (running_) {
     for (auto& c : connections_) dispatch_lines(c);
     fds.clear();
@@ -250,11 +275,7 @@ void Listener::io_loop() {
     for (size_t i = 0; i + 2 < fds.size(); ++i) {
       Connection& c = *connections_[i];
       const short rev = fds[i + 2].revents;
-      if (rev & POLLIN) {
-        ssize_t n = ::recv(c.fd, chunk, sizeof chunk, 0);
-        if (n > 0) c.input.feed(std::string_view(chunk, size_t(n)));
-        else if (n == 0 || (errno != EAGAIN && errno != EINTR)) c.input_ended = true;
-      }
+      if (rev & POLLIN) read_input(c);
       std::lock_guard<std::mutex> l(c.out_mutex);
       if ((rev & POLLOUT) && !c.output.empty()) {
         ssize_t n = ::send(c.fd, c.output.data(), c.output.size(), MSG_NOSIGNAL | MSG_DONTWAIT);

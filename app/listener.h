@@ -18,7 +18,11 @@ struct ListenerOptions {
   std::string host;
   int port = 0;              // 0 lets the system pick a free port; port() tells which it took
   std::string token;         // a connection's first line must be "auth TOKEN"
-  int max_connections = 16;  // the next one is refused with one error line
+  int max_connections = 16;  // authenticated ones; the next to authenticate is refused with one error line
+  // Connections still owing their token have slots of their own, so that
+  // clients without it cannot keep an operator out: a new connection beyond
+  // these closes the one that has waited longest.
+  int max_unauthenticated = 4;
   size_t max_output_bytes = 4 << 20; // a client that lets more pile up is disconnected
 };
 
@@ -40,6 +44,9 @@ private:
   void io_loop();
   // One pending connection; false when none is left or accepting must pause.
   bool accept_one();
+  // Closes the longest waiting unauthenticated connection when their slots are full.
+  void make_room_for_unauthenticated();
+  void read_input(Connection& c);
   void dispatch_lines(const std::shared_ptr<Connection>& c);
   void notice(std::string text);
   void wake();

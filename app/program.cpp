@@ -46,21 +46,35 @@ void print_line(const std::string& line) {
   std::fflush(stdout);
 }
 
-// Runs every line of the script file; stops at the first ok:false unless keep_going.
+const char* const kLineTooLong = R"({"ok":false,"error":"line too long"})";
+
+// Runs every line of the script file; stops at the first ok:false unless
+// keep_going. A line past the limit of every console source is answered
+// ok:false without running.
 int run_script(Engine& engine, const ProgramOptions& o) {
-  std::ifstream in(o.script);
+  std::ifstream in(o.script, std::ios::binary);
   if (!in) {
     engine.log.error("Cannot read script " + o.script);
     return 2;
   }
   ConsoleRunner runner(engine, print_line);
-  std::string line;
+  LineSplitter input;
   bool failed = false;
-  while (!g_stop_signal && !engine.quit_requested() && std::getline(in, line)) {
-    auto answer = runner.run(line, print_line);
-    if (answer && !answer->value("ok", false)) {
+  char chunk[65536];
+  while (!g_stop_signal && !engine.quit_requested() && (!failed || o.keep_going)) {
+    std::optional<SplitLine> line = input.next_line();
+    if (!line && in) {
+      in.read(chunk, sizeof chunk);
+      input.feed(std::string_view(chunk, size_t(in.gcount())));
+      continue;
+    }
+    if (!line) line = input.rest();
+    if (!line) break;
+    if (line->too_long) {
+      print_line(kLineTooLong);
       failed = true;
-      if (!o.keep_going) break;
+    } else if (auto answer = runner.run(line->text, print_line); answer && !answer->value("ok", false)) {
+      failed = true;
     }
   }
   return failed && !o.keep_going ? 1 : 0;
@@ -73,7 +87,7 @@ void start_stdin_reader(std::shared_ptr<CommandQueue> queue) {
   std::thread([queue] {
     LineSplitter input;
     auto pass_on = [&](const SplitLine& line) {
-      if (line.too_long) print_line(R"({"ok":false,"error":"line too long"})");
+      if (line.too_long) print_line(kLineTooLong);
       else queue->push({line.text, print_line, nullptr});
     };
     char chunk[65536];

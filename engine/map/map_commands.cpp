@@ -6,7 +6,13 @@ namespace vk {
 
 namespace {
 
-constexpr int kMaxEmergeBlocks = 4096;
+// Land is generated a chunk at a time, so a box costs what its chunks cost,
+// however few of their blocks it holds. This many chunks are generated (or
+// their 4,000 blocks read) within a second or two.
+constexpr int kMaxEmergeChunks = 32;
+
+// The cells from a to b, in either order.
+int64_t span(int a, int b) { return int64_t(std::abs(int64_t(a) - b)) + 1; }
 
 Pos world_pos(const CommandArgs& a, size_t i, const char* what) {
   Pos p = a.pos(i, what);
@@ -40,9 +46,10 @@ void register_map_commands(Engine& e) {
   World& w = e.world;
   e.console.add("emerge", "X,Y,Z X,Y,Z", [&w](const CommandArgs& a) {
     Pos p1 = world_pos(a, 0, "first corner"), p2 = world_pos(a, 1, "second corner");
-    Pos b1 = node_to_block(p1), b2 = node_to_block(p2);
-    int64_t blocks = int64_t(std::abs(b1.x - b2.x) + 1) * (std::abs(b1.y - b2.y) + 1) * (std::abs(b1.z - b2.z) + 1);
-    if (blocks > kMaxEmergeBlocks) throw CommandError("the box covers more than 4096 map blocks");
+    Pos c1 = chunk_of_block(node_to_block(p1)), c2 = chunk_of_block(node_to_block(p2));
+    if (span(c1.x, c2.x) * span(c1.y, c2.y) * span(c1.z, c2.z) > kMaxEmergeChunks)
+      throw CommandError("the box reaches into more than 32 generation chunks (cubes of 80 nodes from "
+                         "-32,-32,-32); emerge it in parts");
     return Json{{"blocks", w.emerge_area(p1, p2)}};
   });
   e.console.add("node", "X,Y,Z", [&w](const CommandArgs& a) {

@@ -13,12 +13,19 @@ std::pair<Pos, Pos> ordered(Pos a, Pos b) {
 
 void ProtectionBoxes::add(Pos a, Pos b, std::set<std::string> allowed) {
   auto [min, max] = ordered(a, b);
-  remove(min, max);
+  erase(min, max);
   boxes_.push_back({min, max, std::move(allowed)});
+  changed();
 }
 
 bool ProtectionBoxes::remove(Pos a, Pos b) {
   auto [min, max] = ordered(a, b);
+  if (!erase(min, max)) return false;
+  changed();
+  return true;
+}
+
+bool ProtectionBoxes::erase(const Pos& min, const Pos& max) {
   auto it = std::find_if(boxes_.begin(), boxes_.end(), [&](const Box& x) { return x.min == min && x.max == max; });
   if (it == boxes_.end()) return false;
   boxes_.erase(it);

@@ -1,6 +1,7 @@
 #pragma once
 // Protection boxes set by the operator: each box is protected against every
 // player except the names it lists. None exist until the operator adds one.
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,9 +23,17 @@ public:
   bool remove(Pos a, Pos b);
   bool is_protected(const Pos& p, const std::string& player) const;
   const std::vector<Box>& boxes() const { return boxes_; }
+  // Called after every add and every removal, to keep a stored copy.
+  void set_on_change(std::function<void(const ProtectionBoxes&)> f) { on_change_ = std::move(f); }
 
 private:
+  bool erase(const Pos& min, const Pos& max); // corners in order
+  void changed() const {
+    if (on_change_) on_change_(*this);
+  }
+
   std::vector<Box> boxes_;
+  std::function<void(const ProtectionBoxes&)> on_change_;
 };
 
 } // namespace vk

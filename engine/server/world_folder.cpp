@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
 #include "engine/core/text.h"
+#include "engine/storage/world_tables.h"
 
 namespace vk {
 
@@ -64,6 +65,12 @@ WorldFolder open_world_folder(const std::string& path, Settings& settings, const
   WorldFolder folder{path, false};
   std::string mt = join_path(path, "world.mt");
   if (!file_exists(mt)) {
+    // A new world.mt would bring a new seed: land generated from now on would
+    // no longer meet the stored land.
+    std::string map = join_path(path, "map.sqlite");
+    if (database_holds_world(map))
+      throw std::runtime_error(mt + " is missing next to " + map + ", which holds a world; restore world.mt, or "
+                               "move the world folder aside to start a new world");
     if (!make_dirs(path)) throw std::runtime_error("cannot create world folder " + path);
     Settings world;
     world.set("seed", settings.get_string("seed", new_world_seed()));

@@ -18,7 +18,8 @@ struct WorldFolder {
 // `seed` from the settings, or random), then merges world.mt into `settings`
 // without overriding keys given on the command line (`fixed` keys). An
 // existing world whose world.mt has no seed or names an unknown generator or
-// backend, or whose map database is missing or empty, and any world whose
+// backend, or whose map database is missing or empty, a world.mt missing
+// next to a map database that holds blocks or records, and any world whose
 // "players" is not a folder, throw std::runtime_error naming the fault.
 WorldFolder open_world_folder(const std::string& path, Settings& settings, const Settings& fixed, Log& log);
 

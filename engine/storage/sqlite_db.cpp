@@ -104,6 +104,12 @@ void Database::exec(const char* sql) {
   }
 }
 
+bool Database::has_table(const std::string& name) {
+  Statement find(db_, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1");
+  find.bind_text(1, name);
+  return find.step();
+}
+
 Transaction::Transaction(Database& db) : db_(db) {
   // SQLite goes on writing into a database file that was deleted or moved
   // away, and all of it would be lost at the close.

@@ -52,6 +52,7 @@ public:
   Database& operator=(const Database&) = delete;
 
   void exec(const char* sql); // fixed statements only
+  bool has_table(const std::string& name);
   sqlite3* handle() { return db_; }
   const std::string& path() const { return path_; }
 

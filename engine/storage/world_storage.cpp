@@ -2,14 +2,20 @@
 
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "engine/storage/world_tables.h"
 
 namespace vk {
 
 WorldStorage::WorldStorage(const std::string& path, ItemRegistry& items, Log& log) : log_(log), db_(path) {
+  check_world_tables(db_);
+  // A new database gets its tables in one transaction, so that a first start
+  // cut short leaves all of them or none.
+  db_.exec("BEGIN");
   db_.exec("CREATE TABLE IF NOT EXISTS mod_storage (module TEXT NOT NULL, key TEXT NOT NULL,"
            " value BLOB NOT NULL, PRIMARY KEY (module, key))");
   blocks_ = std::make_unique<SqliteBlockStore>(db_, items, log);
   records_ = std::make_unique<RecordTable>(db_);
+  db_.exec("COMMIT");
   mod_read_ = std::make_unique<Statement>(db_.handle(), "SELECT key, value FROM mod_storage WHERE module = ?1");
   mod_put_ = std::make_unique<Statement>(
       db_.handle(), "INSERT OR REPLACE INTO mod_storage (module, key, value) VALUES (?1, ?2, ?3)");

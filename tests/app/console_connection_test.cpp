@@ -57,6 +57,41 @@ TEST(ConsoleConnection, TheTokenIsOwnerOnlyAndAConnectionWithoutItIsClosed) {
   EXPECT_EQ(program.finish().status, 0);
 }
 
+TEST(ConsoleConnection, ConnectionsWithoutTheTokenCannotKeepAnOperatorOut) {
+  test::TempDir dir;
+  test::ListeningProgram program({"--world", dir.file("w"), "--manual-clock", "--set", "console_max_connections=2"});
+  ASSERT_TRUE(program.listening());
+  // Idle clients that never send a token, as many as the connection limit and more.
+  std::vector<int> idle;
+  for (int i = 0; i < 16; ++i) idle.push_back(program.connect(/*authenticate=*/false));
+  int first = program.connect();
+  ASSERT_GE(first, 0) << "an idle client without the token kept the operator out";
+  EXPECT_EQ((*test::ask_connection(first, "time 0.5"))["time"], 0.5);
+  int second = program.connect();
+  ASSERT_GE(second, 0);
+  // The limit holds for connections that hold the token.
+  int third = program.connect(/*authenticate=*/false);
+  auto refused = test::ask_connection(third, "auth " + program.token());
+  ASSERT_TRUE(refused);
+  EXPECT_EQ((*refused)["error"], "too many console connections (at most 2)");
+  EXPECT_FALSE(test::read_connection_line(third, 5)); // closed
+  // A new connection beyond 4 waiting ones closed the idle client that had
+  // waited longest (the operator's first one did too): 3 idle clients are
+  // left, and the others were told why.
+  int told = 0;
+  for (int fd : idle) {
+    auto line = test::read_connection_line(fd, 0.2);
+    if (line && line->find("at most 4 may wait for their auth line") != std::string::npos) ++told;
+  }
+  EXPECT_EQ(told, 13);
+  for (int fd : idle) close(fd);
+  close(third);
+  close(second);
+  EXPECT_EQ((*test::ask_connection(first, "quit"))["ok"], true);
+  close(first);
+  EXPECT_EQ(program.finish().status, 0);
+}
+
 TEST(ConsoleConnection, NeverReadingClientsAndFloodsNeitherStallNorCrashTheServer) {
   test::TempDir dir;
   test::ListeningProgram program({"--world", dir.file("w"), "--set", "mg_name=singlenode"});
@@ -74,7 +109,7 @@ TEST(ConsoleConnection, NeverReadingClientsAndFloodsNeitherStallNorCrashTheServe
     if (n <= 0) break; // the server stopped reading: its flow control holds the rest back
     sent += size_t(n);
   }
-  // 300 more connections; only the free slots are kept, the rest get one error line.
+  // 300 more connections without the token; only the newest 4 are kept, the rest get one error line.
   std::vector<int> flood_fds;
   for (int i = 0; i < 300; ++i) flood_fds.push_back(program.connect(/*authenticate=*/false));
   int refused = 0;
@@ -83,10 +118,10 @@ TEST(ConsoleConnection, NeverReadingClientsAndFloodsNeitherStallNorCrashTheServe
     if (fd < 0) continue;
     if (WallClock::now() > deadline) break;
     // Kept connections wait for their token and say nothing: a short wait each.
-    auto line = test::read_connection_line(fd, refused + 15 >= 300 ? 0.01 : 0.5);
-    if (line && line->find("too many console connections (at most 16)") != std::string::npos) ++refused;
+    auto line = test::read_connection_line(fd, refused + 5 >= 300 ? 0.01 : 0.5);
+    if (line && line->find("at most 4 may wait for their auth line") != std::string::npos) ++refused;
   }
-  EXPECT_GE(refused, 300 - 16); // the never-reading client may have been dropped by then
+  EXPECT_EQ(refused, 300 - 4);
 
   // Standard input keeps answering, and the game keeps stepping.
   double worst = 0, first_time = -1, last_time = -1;

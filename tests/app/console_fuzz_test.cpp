@@ -6,6 +6,7 @@
 #include <cctype>
 #include <map>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,11 +28,20 @@ const std::map<std::string, std::string> kSampleArguments = {
     {"TOINDEX", "2"},          {"KEY", "k"},           {"VALUE", "v"},
     {"SECONDS", "1"},          {"DTIME", "0.5"},       {"FRACTION", "0.5"},
     {"TIMEOFDAY", "0.5"},      {"RADIUS", "5"},        {"STATE", "{}"},
-    {"PARAM2", "3"},           {"ID", "1"},            {"YAW", "90"},
+    {"PARAM2", "3"},           {"ID", "3"},            {"YAW", "90"},
     {"PITCH", "10"},           {"N", "10"},            {"TEXT", "hello /help"},
     {"FORMNAME", "x"},         {"KEY=VALUE", "a=b%20c"}, {"+PRIV|-PRIV", "+interact"},
-    {"key=0|1", "jump=1"},     {"MODULE", "default"},
+    {"key=0|1", "jump=1"},     {"MODULE", "default"},  {"pos=X,Y,Z", "pos=0,2,0"},
+    {"vel=X,Y,Z", "vel=1,0,0"}, {"yaw=R", "yaw=1.5"},  {"hp=N", "hp=5"},
+    {"FIELD", "health"},       {"JSON", "5"},          {"CATEGORY", "nodes"},
+    {"ENTRY", "default:dirt"}, {"DISTANCE", "16"},     {"CLIMB", "1"},
+    {"DROP", "6"},
 };
+
+// Verbs added after this test was first written: they get a larger share of
+// the mutated lines, and each must still be listed by help.
+const char* const kNewerVerbs[] = {"setobj", "entityset", "punchobj", "rightclickobj", "invfields", "storage",
+                                   "pattr",  "protect",   "boom",     "path",          "unload",    "helppage"};
 
 const char* const kEdgeWords[] = {
     "0", "-0", "-1", "1e-20", "65535", "65536", "2147483647", "-2147483648", "2147483648",
@@ -52,7 +62,7 @@ std::string sample_line(const std::string& verb, const std::string& usage) {
   for (std::string_view word : split(usage, ' ')) {
     std::string w(word);
     w.erase(std::remove_if(w.begin(), w.end(), [](char c) { return c == '[' || c == ']'; }), w.end());
-    if (w.size() > 3 && w.ends_with("...")) w.resize(w.size() - 3);
+    if (w.ends_with("...")) w.resize(w.size() - 3);
     if (w.empty() || w == "/") continue;
     auto it = kSampleArguments.find(w);
     line += " " + (it != kSampleArguments.end() ? it->second : std::string("1"));
@@ -145,15 +155,24 @@ TEST(ConsoleFuzz, EveryMutatedLineGetsOneSoundAnswer) {
   ASSERT_GE(commands.size(), 40u);
 
   std::vector<std::string> templates;
+  std::set<std::string> newer_seen;
   for (const Json& c : commands) {
     std::string entry = c.get<std::string>();
     size_t space = entry.find(' ');
     std::string verb = entry.substr(0, space);
     if (verb == "quit") continue;
-    templates.push_back(sample_line(verb, space == std::string::npos ? "" : entry.substr(space + 1)));
+    std::string sample = sample_line(verb, space == std::string::npos ? "" : entry.substr(space + 1));
+    const bool newer = std::find(std::begin(kNewerVerbs), std::end(kNewerVerbs), verb) != std::end(kNewerVerbs);
+    if (newer) newer_seen.insert(verb);
+    for (int copies = newer ? 4 : 1; copies > 0; --copies) templates.push_back(sample);
   }
+  EXPECT_EQ(newer_seen.size(), std::size(kNewerVerbs)) << "a newer verb is missing from help";
+  // Objects 1 and 2 are the players, 3 a mob and 4 a dropped item; a box
+  // protects land from all but bob.
   std::vector<std::string> lines = {"join bob", "join alice", "emerge -32,-32,-32 31,31,31",
-                                    "setnode 0,0,0 default:chest", "give bob default:dirt 10"};
+                                    "addentity 0,2,0 mobs_qd:silverfish", "additem 1,2,0 default:dirt 5",
+                                    "protect 0,0,0 4,4,4 bob", "setnode 0,0,0 default:chest",
+                                    "give bob default:dirt 10"};
   lines.insert(lines.end(), templates.begin(), templates.end());
   Mutator mutator(20260101);
   while (lines.size() < 4000) {

@@ -38,6 +38,38 @@ TEST(Program, ScriptStopsAtFirstFailureUnlessKeepGoing) {
   EXPECT_EQ(k.out_lines().size(), 3u);
 }
 
+TEST(Program, ScriptRefusesALineOverTheLimitOfEverySource) {
+  test::TempDir dir;
+  std::ofstream(dir.file("s.txt")) << "setting x 1\nsetting y " << std::string(3 << 20, 'y') << "\nsetting x 2\n";
+  auto r = run_voxelkit({"--world", dir.file("w"), "--script", dir.file("s.txt")});
+  EXPECT_EQ(r.status, 1);
+  auto lines = r.out_lines();
+  ASSERT_EQ(lines.size(), 2u) << r.out.substr(0, 300);
+  EXPECT_EQ(lines[1]["error"], "line too long");
+  auto k = run_voxelkit({"--world", dir.file("w"), "--script", dir.file("s.txt"), "--keep-going"});
+  EXPECT_EQ(k.status, 0);
+  lines = k.out_lines();
+  ASSERT_EQ(lines.size(), 3u) << k.out.substr(0, 300);
+  EXPECT_EQ(lines[1]["error"], "line too long");
+  EXPECT_EQ(lines[2]["ok"], true);
+}
+
+// A thin box across hundreds of generation chunks costs what its chunks
+// cost, not what its blocks do: it is refused at once instead of keeping
+// the console silent for seconds.
+TEST(Program, AnEmergeLineAnswersWithinTwoSeconds) {
+  test::TempDir dir;
+  test::ListeningProgram program({"--world", dir.file("w"), "--manual-clock"});
+  ASSERT_TRUE(program.listening());
+  auto answer = program.ask("emerge 31000,0,5 8,3,4", 2.0);
+  ASSERT_TRUE(answer) << "no answer within 2 s";
+  EXPECT_EQ((*answer)["ok"], false);
+  EXPECT_NE((*answer)["error"].get<std::string>().find("more than 32 generation chunks"), std::string::npos)
+      << *answer;
+  EXPECT_EQ((*program.ask("quit"))["ok"], true);
+  EXPECT_EQ(program.finish().status, 0);
+}
+
 TEST(Program, ScriptTimeIsManualAndPersists) {
   test::TempDir dir;
   std::ofstream(dir.file("a.txt")) << "step 5 0.5\n";

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "engine/core/files.h"
+#include "engine/storage/sqlite_db.h"
 #include "support/process.h"
 #include "support/test_server.h"
 
@@ -95,6 +96,11 @@ TEST(SaveProgram, DamagedWorldDefinitionStopsTheStart) {
   auto write_mt = [](const std::string& text) {
     return [text](const std::string& world) { ASSERT_TRUE(write_file_atomic(world + "/world.mt", text)); };
   };
+  auto drop_table = [](const char* table) {
+    return [table](const std::string& world) {
+      Database(world + "/map.sqlite").exec((std::string("DROP TABLE ") + table).c_str());
+    };
+  };
   const Damage damages[] = {
       {.what = "no seed", .apply = write_mt("mg_name = v7\nbackend = sqlite3\n"), .message = "has no seed"},
       {.what = "empty seed", .apply = write_mt("seed = \nmg_name = v7\n"), .message = "has no seed"},
@@ -108,6 +114,13 @@ TEST(SaveProgram, DamagedWorldDefinitionStopsTheStart) {
       {.what = "map empty",
        .apply = [](const std::string& world) { ASSERT_TRUE(write_file_atomic(world + "/map.sqlite", "")); },
        .message = "map.sqlite is missing or empty"},
+      {.what = "world.mt missing",
+       .apply = [](const std::string& world) { std::filesystem::remove(world + "/world.mt"); },
+       .message = "world.mt is missing next to"},
+      {.what = "no records table", .apply = drop_table("records"), .message = "has no table \"records\""},
+      {.what = "no blocks table", .apply = drop_table("blocks"), .message = "has no table \"blocks\""},
+      {.what = "no module storage table", .apply = drop_table("mod_storage"),
+       .message = "has no table \"mod_storage\""},
       {.what = "players is a file",
        .apply = [](const std::string& world) { ASSERT_TRUE(write_file_atomic(world + "/players", "x")); },
        .message = "players is not a folder"},
@@ -115,12 +128,18 @@ TEST(SaveProgram, DamagedWorldDefinitionStopsTheStart) {
   for (const Damage& d : damages) {
     test::TempDir dir;
     std::string world = dir.file("w");
-    ASSERT_EQ(run_voxelkit({"--world", world, "--set", "seed=5"}, "setnode 0,40,0 default:stone\nquit\n").status, 0);
+    ASSERT_EQ(run_voxelkit({"--world", world, "--set", "seed=5"},
+                           "join bob\nemerge 0,40,0 0,40,0\nsetnode 0,40,0 default:stone\nquit\n")
+                  .status,
+              0);
     for (const char* f : {"/map.sqlite-wal", "/map.sqlite-shm"}) std::filesystem::remove(world + f);
     d.apply(world);
+    const auto mt = read_file(world + "/world.mt"), map = read_file(world + "/map.sqlite");
     auto r = run_voxelkit({"--world", world}, "quit\n");
     EXPECT_EQ(r.status, 2) << d.what;
     EXPECT_NE(r.err.find(d.message), std::string::npos) << d.what << ": " << r.err;
+    EXPECT_EQ(read_file(world + "/world.mt"), mt) << d.what;
+    EXPECT_EQ(read_file(world + "/map.sqlite"), map) << d.what;
   }
   // A new world folder with players as a file is refused as well.
   test::TempDir dir;

@@ -4,6 +4,7 @@
 
 #include "engine/core/files.h"
 #include "engine/server/engine.h"
+#include "engine/storage/world_tables.h"
 #include "sample_blocks.h"
 #include "support/test_server.h"
 
@@ -123,4 +124,65 @@ TEST(WorldStorage, AFileThatIsNoDatabaseIsRefusedAndLeftAlone) {
   log.set_stderr(false);
   EXPECT_THROW(WorldStorage(dir.file("map.sqlite"), items, log), DatabaseError);
   EXPECT_EQ(read_file(dir.file("map.sqlite")), junk);
+}
+
+// A database that holds some of the world's tables but not all has lost
+// data: it is refused rather than given an empty table. Tables that hold no
+// world data of their own come back when missing, and a database with none
+// of the tables is a new one.
+TEST(WorldStorage, ADatabaseMissingACoreTableIsRefused) {
+  ItemRegistry items;
+  Log log;
+  log.set_stderr(false);
+  struct Case {
+    const char* dropped;
+    bool refused;
+  };
+  for (const Case c : {Case{"blocks", true}, Case{"records", true}, Case{"mod_storage", true},
+                       Case{"bad_blocks", false}, Case{"world", false}}) {
+    test::TempDir dir;
+    const std::string path = dir.file("map.sqlite");
+    { WorldStorage(path, items, log); }
+    Database(path).exec((std::string("DROP TABLE ") + c.dropped).c_str());
+    if (c.refused) {
+      try {
+        WorldStorage storage(path, items, log);
+        ADD_FAILURE() << c.dropped << " dropped, yet the database was opened";
+      } catch (const DatabaseError& e) {
+        EXPECT_NE(std::string(e.what()).find(std::string("has no table \"") + c.dropped + "\""), std::string::npos)
+            << e.what();
+      }
+      EXPECT_FALSE(Database(path).has_table(c.dropped));
+    } else {
+      { WorldStorage(path, items, log); }
+      EXPECT_TRUE(Database(path).has_table(c.dropped));
+    }
+  }
+  test::TempDir dir;
+  Database(dir.file("map.sqlite")).exec("CREATE TABLE other (x)");
+  { WorldStorage(dir.file("map.sqlite"), items, log); }
+  EXPECT_TRUE(Database(dir.file("map.sqlite")).has_table("records"));
+}
+
+TEST(WorldStorage, ADatabaseHoldsAWorldOnceItHasBlocksOrRecords) {
+  test::TempDir dir;
+  const std::string path = dir.file("map.sqlite");
+  EXPECT_FALSE(database_holds_world(path));
+  ASSERT_TRUE(write_file_atomic(path, ""));
+  EXPECT_FALSE(database_holds_world(path));
+  ItemRegistry items;
+  Log log;
+  log.set_stderr(false);
+  {
+    WorldStorage storage(path, items, log);
+    storage.mod_storage("m").set_string("k", "v");
+    storage.flush();
+  }
+  EXPECT_FALSE(database_holds_world(path));
+  {
+    WorldStorage storage(path, items, log);
+    storage.records().set("players", "bob", "{}");
+    storage.flush();
+  }
+  EXPECT_TRUE(database_holds_world(path));
 }
