@@ -11,6 +11,11 @@ Vec3d normalize(const Vec3d& v) {
   return v / len;
 }
 
+// GCC 12 warns wrongly inside std::string::insert, inlined from the "(" + ...
+// below, that memcpy's bound exceeds the object size or overlaps (GCC bug 105329).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Wrestrict"
 std::string pos_to_string(const Pos& p) {
   return "(" + std::to_string(p.x) + "," + std::to_string(p.y) + "," + std::to_string(p.z) + ")";
 }
@@ -18,6 +23,7 @@ std::string pos_to_string(const Pos& p) {
 std::string pos_to_string(const Vec3d& v) {
   return "(" + format_real(v.x) + "," + format_real(v.y) + "," + format_real(v.z) + ")";
 }
+#pragma GCC diagnostic pop
 
 std::optional<Vec3d> parse_vec(std::string_view text) {
   std::string_view t = trim(text);
