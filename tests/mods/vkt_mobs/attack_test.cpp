@@ -200,7 +200,9 @@ TEST_F(AttackTest, DogshootShootsForHalfItsPhaseBeyondReachThenChases) {
     int now = int(m.number("dogshoot_switch"));
     if (now != phase) flips.emplace_back(i * 0.1, now);
     phase = now;
-    if (i == 20) EXPECT_GT(darts(), 0u) << "it shoots in phase 1";
+    if (i == 20) {
+      EXPECT_GT(darts(), 0u) << "it shoots in phase 1";
+    }
   }
   ASSERT_EQ(flips.size(), 3u);
   EXPECT_NEAR(flips[0].first, 2.5, 0.15);
