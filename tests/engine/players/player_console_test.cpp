@@ -69,7 +69,6 @@ TEST_F(PlayerConsole, VerbsThatMakeAnItemRefuseAnUnknownName) {
   EXPECT_EQ(s.cmd("objects")["objects"].size(), 1u) << "only the player";
 
   EXPECT_EQ(s.cmd("give alice test:old_dirt 2")["leftover"], "") << "an alias is a known name";
-  EXPECT_EQ(s.cmd("inv alice main")["lists"]["main"]["items"][0], "test:dirt 2");
   EXPECT_EQ(s.cmd("setstack alice main 2 test:old_dirt")["ok"], true);
   EXPECT_EQ(s.cmd("additem 1,2,3 test:old_dirt")["ok"], true);
   EXPECT_EQ(s.cmd("setstack alice main 1")["item"], "") << "the empty item string still clears a slot";

@@ -68,7 +68,7 @@ TEST_F(AttackTest, AnUnknownKindWaitsInTheAttackState) {
 
 TEST_F(AttackTest, MeleeHitsOnceASecondWithSight) {
   alice_at({2, 0.5, 0});
-  Mob m = attacker("test:brute", {{"attack_type", "dogfight"}, {"damage", 2}});
+  attacker("test:brute", {{"attack_type", "dogfight"}, {"damage", 2}});
   ts.step(0.85);
   EXPECT_EQ(alice()->hp(), 20) << "the attack timer has not passed 1 yet";
   ts.step(0.3);
