@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "engine/core/string_warnings.h"
 #include "engine/map/voxel_buffer.h"
 #include "engine/server/engine.h"
 #include "mods/fire/fire_table.h"
@@ -86,6 +87,7 @@ void BM_ExtendedFireTimersAtWorst(benchmark::State& state) {
 BENCHMARK(BM_ExtendedFireTimersAtWorst)->Unit(benchmark::kMillisecond);
 
 // Ten players each within 8 nodes of flames of both families.
+VK_GCC_STRING_FALSE_POSITIVES_OFF // GCC warns wrongly in the string concatenations below
 void BM_FlameAmbienceCycleTenPlayers(benchmark::State& state) {
   auto e = fire_engine({"default", "fire", "vkt_init", "vkt_worlds", "vkt_sounds", "vkt_util", "vkt_core", "vkt_fire"});
   World& w = e->world;
@@ -107,6 +109,7 @@ void BM_FlameAmbienceCycleTenPlayers(benchmark::State& state) {
       extended.update_player_sound(*p);
     }
 }
+VK_GCC_STRING_FALSE_POSITIVES_ON
 BENCHMARK(BM_FlameAmbienceCycleTenPlayers)->Unit(benchmark::kMillisecond);
 
 } // namespace

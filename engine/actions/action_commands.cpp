@@ -53,13 +53,13 @@ Json done(const std::string& error, Json fields = Json::object()) {
 
 void register_action_commands(Engine& e) {
   Console& c = e.console;
-  c.add("dig", "NAME X,Y,Z", [&e](const CommandArgs& a) {
+  c.add("dig", "NAME X,Y,Z", "the player digs the node with the wielded item, as a full dig; answers dug and the dig time, or why not", [&e](const CommandArgs& a) {
     Player& p = connected_player(e, a);
     DigOutcome r = e.actions.dig(p, a.pos(1, "X,Y,Z"));
     if (!r.dug) return error_answer(r.error);
     return Json{{"dug", true}, {"time", r.time}};
   });
-  c.add("place", "NAME X,Y,Z [FACE] [HITX,HITY,HITZ]", [&e](const CommandArgs& a) {
+  c.add("place", "NAME X,Y,Z [FACE] [HITX,HITY,HITZ]", "the player right-clicks the node's face with the wielded item (the node's right-click first unless sneaking, then the item's place); answers placed, rightclicked, the wielded item and the position placed", [&e](const CommandArgs& a) {
     Player& p = connected_player(e, a);
     PlaceOutcome r = e.actions.place(p, pointed_node(a, 1));
     if (!r.error.empty()) return error_answer(r.error);
@@ -67,27 +67,27 @@ void register_action_commands(Engine& e) {
     if (r.pos) out["pos"] = Json::array({r.pos->x, r.pos->y, r.pos->z});
     return out;
   });
-  c.add("use", "NAME [X,Y,Z [FACE]]", [&e](const CommandArgs& a) {
+  c.add("use", "NAME [X,Y,Z [FACE]]", "the wielded item's use operation at a node or at nothing; answers the wielded item afterwards", [&e](const CommandArgs& a) {
     Player& p = connected_player(e, a);
     PointedThing pt = a.has(1) ? pointed_node(a, 1) : PointedThing::nothing();
     std::string error = e.actions.use(p, pt);
     return done(error, Json{{"item", p.wielded_item().to_string()}});
   });
-  c.add("secondary", "NAME", [&e](const CommandArgs& a) {
+  c.add("secondary", "NAME", "the player right-clicks into the air (the wielded item's secondary use); answers the wielded item afterwards", [&e](const CommandArgs& a) {
     Player& p = connected_player(e, a);
     std::string error = e.actions.secondary_use(p);
     return done(error, Json{{"item", p.wielded_item().to_string()}});
   });
-  c.add("drop", "NAME", [&e](const CommandArgs& a) {
+  c.add("drop", "NAME", "the player drops the wielded item; answers the wielded item afterwards", [&e](const CommandArgs& a) {
     Player& p = connected_player(e, a);
     std::string error = e.actions.drop(p);
     return done(error, Json{{"item", p.wielded_item().to_string()}});
   });
-  c.add("punch", "NAME X,Y,Z", [&e](const CommandArgs& a) {
+  c.add("punch", "NAME X,Y,Z", "the player punches the node", [&e](const CommandArgs& a) {
     Player& p = connected_player(e, a);
     return done(e.actions.punch(p, a.pos(1, "X,Y,Z")));
   });
-  c.add("punchobj", "NAME ID [SECONDS]", [&e](const CommandArgs& a) {
+  c.add("punchobj", "NAME ID [SECONDS]", "the player punches an object with the wielded item, SECONDS after the last punch (default: a punch at full strength)", [&e](const CommandArgs& a) {
     Player& p = connected_player(e, a);
     int64_t id = a.integer(1, "ID");
     if (id < 1) throw CommandError("ID must be 1 or more");
@@ -98,20 +98,20 @@ void register_action_commands(Engine& e) {
     }
     return done(e.actions.punch_object(p, uint64_t(id), since));
   });
-  c.add("rightclickobj", "NAME ID", [&e](const CommandArgs& a) {
+  c.add("rightclickobj", "NAME ID", "the player right-clicks an object", [&e](const CommandArgs& a) {
     Player& p = connected_player(e, a);
     int64_t id = a.integer(1, "ID");
     if (id < 1) throw CommandError("ID must be 1 or more");
     return done(e.actions.right_click_object(p, uint64_t(id)));
   });
-  c.add("craft", "NAME [COUNT]", [&e](const CommandArgs& a) {
+  c.add("craft", "NAME [COUNT]", "takes the result of the player's craft grid COUNT times (default 1), as taking from the result slot does; answers how many were crafted", [&e](const CommandArgs& a) {
     Player& p = connected_player(e, a);
     std::string error;
     int made = e.actions.craft(p, positive_count(a, 1, 1), &error);
     if (made == 0) return error_answer(error);
     return Json{{"crafted", made}};
   });
-  c.add("move", "NAME FROMLIST FROMINDEX TOLIST TOINDEX [COUNT]", [&e](const CommandArgs& a) {
+  c.add("move", "NAME FROMLIST FROMINDEX TOLIST TOINDEX [COUNT]", "moves items between inventory slots (node:X,Y,Z:LIST or detached:NAME:LIST for other inventories), guards applied; answers the count moved and whether the stacks swapped", [&e](const CommandArgs& a) {
     Player& p = connected_player(e, a);
     MoveRequest m;
     m.from = a.word(1, "FROMLIST");

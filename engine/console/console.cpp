@@ -66,8 +66,8 @@ int64_t CommandArgs::integer(size_t i, const char* what) const {
   return *n;
 }
 
-void Console::add(const std::string& name, const std::string& usage, Handler handler) {
-  commands_[name] = {usage, std::move(handler)};
+void Console::add(const std::string& name, const std::string& usage, const std::string& summary, Handler handler) {
+  commands_[name] = {usage, summary, std::move(handler)};
 }
 
 std::optional<Json> Console::execute(std::string_view line) {
@@ -78,7 +78,7 @@ std::optional<Json> Console::execute(std::string_view line) {
   if (t.empty() || t.front() == '#') return std::nullopt;
   CommandArgs args(t);
   auto it = commands_.find(args.command());
-  if (it == commands_.end()) return error_answer("unknown command \"" + args.command() + "\"");
+  if (it == commands_.end()) return unknown_command(args.command());
   try {
     Json answer = it->second.handler(args);
     if (answer.is_object() && answer.contains("ok")) return answer;
@@ -90,11 +90,19 @@ std::optional<Json> Console::execute(std::string_view line) {
   }
 }
 
-std::vector<std::pair<std::string, std::string>> Console::commands() const {
-  std::vector<std::pair<std::string, std::string>> out;
-  for (const auto& [name, e] : commands_) out.emplace_back(name, e.usage);
+std::vector<Console::Description> Console::commands() const {
+  std::vector<Description> out;
+  for (const auto& [name, e] : commands_) out.push_back({name, e.usage, e.summary});
   return out;
 }
+
+std::optional<Console::Description> Console::command(const std::string& name) const {
+  auto it = commands_.find(name);
+  if (it == commands_.end()) return std::nullopt;
+  return Description{name, it->second.usage, it->second.summary};
+}
+
+Json Console::unknown_command(const std::string& name) { return error_answer("unknown command \"" + name + "\""); }
 
 Json ok_answer(Json fields) {
   Json out = Json::object();

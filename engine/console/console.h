@@ -46,14 +46,27 @@ class Console {
 public:
   using Handler = std::function<Json(const CommandArgs&)>;
 
-  void add(const std::string& name, const std::string& usage, Handler handler);
+  // `usage` is the syntax after the verb, `summary` one line on what the verb
+  // does and answers; `help` shows both.
+  void add(const std::string& name, const std::string& usage, const std::string& summary, Handler handler);
   // Answers one line; nullopt for empty and comment lines.
   std::optional<Json> execute(std::string_view line);
-  std::vector<std::pair<std::string, std::string>> commands() const;
+
+  struct Description {
+    std::string name, usage, summary;
+    // The verb with its syntax: "give NAME ITEMSTRING".
+    std::string syntax() const { return usage.empty() ? name : name + " " + usage; }
+  };
+  // Every verb, by name.
+  std::vector<Description> commands() const;
+  // One verb, or nullopt when there is no such verb.
+  std::optional<Description> command(const std::string& name) const;
+  // The answer to an unknown verb.
+  static Json unknown_command(const std::string& name);
 
 private:
   struct Entry {
-    std::string usage;
+    std::string usage, summary;
     Handler handler;
   };
   std::map<std::string, Entry> commands_;

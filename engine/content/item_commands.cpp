@@ -34,8 +34,14 @@ Json stack_texts(const std::vector<ItemStack>& stacks) {
 
 } // namespace
 
+std::optional<Json> refuse_unknown_item(const ItemRegistry& items, const ItemStack& stack) {
+  const std::string& name = stack.name();
+  if (stack.empty() || items.registered(name) || items.aliases().count(name)) return std::nullopt;
+  return error_answer("unknown item " + name);
+}
+
 void register_item_commands(Engine& e) {
-  e.console.add("itemdef", "NAME", [&e](const CommandArgs& a) {
+  e.console.add("itemdef", "NAME", "an item's definition (aliases resolved): type, description, groups, stack maximum, data fields, texture animation", [&e](const CommandArgs& a) {
     const std::string& name = a.word(0, "NAME");
     const ItemDef* def = e.items.find(name);
     if (!def) throw CommandError("unknown item \"" + name + "\"");
@@ -48,15 +54,15 @@ void register_item_commands(Engine& e) {
                           {"frame_height", anim->frame_height}, {"length", anim->length}};
     return out;
   });
-  e.console.add("cook", "ITEMSTRING", [&e](const CommandArgs& a) {
+  e.console.add("cook", "ITEMSTRING", "the cooking result and time of the item (time 0 when none)", [&e](const CommandArgs& a) {
     CraftResult r = e.crafts.cook(item_argument(a));
     return Json{{"output", r.item.to_string()}, {"time", r.found() ? r.time : 0.0}, {"after", stack_texts(r.after)}};
   });
-  e.console.add("fuel", "ITEMSTRING", [&e](const CommandArgs& a) {
+  e.console.add("fuel", "ITEMSTRING", "the burn time of the item as fuel (0 when none)", [&e](const CommandArgs& a) {
     CraftResult r = e.crafts.fuel(item_argument(a));
     return Json{{"time", r.found() ? r.time : 0.0}, {"after", stack_texts(r.after)}};
   });
-  e.console.add("craftresult", "ITEM ITEM ... (1, 4 or 9 cells, - for empty)", [&e](const CommandArgs& a) {
+  e.console.add("craftresult", "ITEM ITEM ... (1, 4 or 9 cells, - for empty)", "the craft result of a 1x1, 2x2 or 3x3 grid, with what stays in the grid and the extra items", [&e](const CommandArgs& a) {
     size_t n = a.count();
     int width = n == 1 ? 1 : n == 4 ? 2 : n == 9 ? 3 : 0;
     if (width == 0) throw CommandError("give 1, 4 or 9 grid cells");

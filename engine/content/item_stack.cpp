@@ -1,6 +1,7 @@
 #include "engine/content/item_stack.h"
 
 #include "engine/core/serialize.h"
+#include "engine/core/string_warnings.h"
 #include "engine/core/text.h"
 
 namespace vk {
@@ -76,6 +77,7 @@ bool ItemStack::same_item(const ItemStack& o) const {
   return name_ == o.name_ && wear_ == o.wear_ && meta_ == o.meta_ && legacy_data_ == o.legacy_data_;
 }
 
+VK_GCC_STRING_FALSE_POSITIVES_OFF // GCC warns wrongly in the string concatenations below
 std::string ItemStack::to_string() const {
   if (empty()) return "";
   std::string out = name_;
@@ -88,6 +90,7 @@ std::string ItemStack::to_string() const {
   if (has_data) out += " " + serialize_table(Json(legacy_data_));
   return out;
 }
+VK_GCC_STRING_FALSE_POSITIVES_ON
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "engine/core/vec.h"
 
 #include "engine/core/format.h"
+#include "engine/core/string_warnings.h"
 #include "engine/core/text.h"
 
 namespace vk {
@@ -11,6 +12,7 @@ Vec3d normalize(const Vec3d& v) {
   return v / len;
 }
 
+VK_GCC_STRING_FALSE_POSITIVES_OFF // GCC warns wrongly in the string concatenations below
 std::string pos_to_string(const Pos& p) {
   return "(" + std::to_string(p.x) + "," + std::to_string(p.y) + "," + std::to_string(p.z) + ")";
 }
@@ -18,6 +20,7 @@ std::string pos_to_string(const Pos& p) {
 std::string pos_to_string(const Vec3d& v) {
   return "(" + format_real(v.x) + "," + format_real(v.y) + "," + format_real(v.z) + ")";
 }
+VK_GCC_STRING_FALSE_POSITIVES_ON
 
 std::optional<Vec3d> parse_vec(std::string_view text) {
   std::string_view t = trim(text);

@@ -44,7 +44,7 @@ void require_loaded(Engine& e, const Pos& p) {
 
 void register_map_commands(Engine& e) {
   World& w = e.world;
-  e.console.add("emerge", "X,Y,Z X,Y,Z", [&w](const CommandArgs& a) {
+  e.console.add("emerge", "X,Y,Z X,Y,Z", "loads or generates the map blocks of the box; answers their count", [&w](const CommandArgs& a) {
     Pos p1 = world_pos(a, 0, "first corner"), p2 = world_pos(a, 1, "second corner");
     Pos c1 = chunk_of_block(node_to_block(p1)), c2 = chunk_of_block(node_to_block(p2));
     if (span(c1.x, c2.x) * span(c1.y, c2.y) * span(c1.z, c2.z) > kMaxEmergeChunks)
@@ -52,26 +52,26 @@ void register_map_commands(Engine& e) {
                          "-32,-32,-32); emerge it in parts");
     return Json{{"blocks", w.emerge_area(p1, p2)}};
   });
-  e.console.add("node", "X,Y,Z", [&w](const CommandArgs& a) {
+  e.console.add("node", "X,Y,Z", "the node at the position: name, param1, param2 and liquid level (\"ignore\" when unloaded)", [&w](const CommandArgs& a) {
     Pos p = a.pos(0, "position");
     Node n = w.get_node(p);
     return Json{{"name", n.name}, {"param1", n.param1}, {"param2", n.param2}, {"liquid_level", w.liquid_level(p)}};
   });
-  e.console.add("setnode", "X,Y,Z NAME [PARAM2]", [&e, &w](const CommandArgs& a) {
+  e.console.add("setnode", "X,Y,Z NAME [PARAM2]", "sets the node as the game's set node does (its construct runs)", [&e, &w](const CommandArgs& a) {
     Pos p = world_pos(a, 0, "position");
     Node n = node_arg(e, a);
     require_loaded(e, p);
     if (!w.set_node(p, n)) throw CommandError("the node could not be set");
     return Json::object();
   });
-  e.console.add("swapnode", "X,Y,Z NAME [PARAM2]", [&e, &w](const CommandArgs& a) {
+  e.console.add("swapnode", "X,Y,Z NAME [PARAM2]", "swaps the node (metadata kept, nothing runs)", [&e, &w](const CommandArgs& a) {
     Pos p = world_pos(a, 0, "position");
     Node n = node_arg(e, a);
     require_loaded(e, p);
     if (!w.swap_node(p, n)) throw CommandError("the node could not be swapped");
     return Json::object();
   });
-  e.console.add("meta", "X,Y,Z", [&w](const CommandArgs& a) {
+  e.console.add("meta", "X,Y,Z", "the node's metadata texts and inventory lists", [&w](const CommandArgs& a) {
     Json fields = Json::object(), inventory = Json::object();
     if (const NodeMeta* m = w.find_meta(a.pos(0, "position"))) {
       for (const auto& [k, v] : m->fields()) fields[k] = v;
@@ -83,7 +83,7 @@ void register_map_commands(Engine& e) {
     }
     return Json{{"fields", fields}, {"inventory", inventory}};
   });
-  e.console.add("setmeta", "X,Y,Z KEY VALUE", [&e, &w](const CommandArgs& a) {
+  e.console.add("setmeta", "X,Y,Z KEY VALUE", "sets a metadata text of the node", [&e, &w](const CommandArgs& a) {
     Pos p = world_pos(a, 0, "position");
     const std::string& key = a.word(1, "KEY");
     require_loaded(e, p);
@@ -92,7 +92,7 @@ void register_map_commands(Engine& e) {
     m->set_string(key, a.rest(2));
     return Json::object();
   });
-  e.console.add("timer", "X,Y,Z [SECONDS]", [&e, &w](const CommandArgs& a) {
+  e.console.add("timer", "X,Y,Z [SECONDS]", "reads or starts (SECONDS) the node timer; answers running, timeout and elapsed", [&e, &w](const CommandArgs& a) {
     Pos p = world_pos(a, 0, "position");
     if (a.has(1)) {
       double s = a.number(1, "SECONDS");
@@ -103,7 +103,7 @@ void register_map_commands(Engine& e) {
     auto t = w.get_timer(p);
     return Json{{"running", t.has_value()}, {"timeout", t ? t->timeout : 0.0}, {"elapsed", t ? t->elapsed : 0.0}};
   });
-  e.console.add("light", "X,Y,Z [TIMEOFDAY]", [&w](const CommandArgs& a) {
+  e.console.add("light", "X,Y,Z [TIMEOFDAY]", "the light at the position, now or at TIMEOFDAY (null when unloaded)", [&w](const CommandArgs& a) {
     Pos p = a.pos(0, "position");
     std::optional<double> tod;
     if (a.has(1)) {
@@ -113,7 +113,7 @@ void register_map_commands(Engine& e) {
     auto l = w.get_light(p, tod);
     return Json{{"light", l ? Json(*l) : Json(nullptr)}};
   });
-  e.console.add("find", "X,Y,Z X,Y,Z NAME...", [&w](const CommandArgs& a) {
+  e.console.add("find", "X,Y,Z X,Y,Z NAME...", "the positions of the nodes of those names or groups in the box", [&w](const CommandArgs& a) {
     Pos p1 = a.pos(0, "first corner"), p2 = a.pos(1, "second corner");
     std::vector<std::string> names;
     for (size_t i = 2; i < a.count(); ++i) names.push_back(a.word(i, "NAME"));

@@ -89,7 +89,7 @@ void register_protection_commands(Engine& e) {
     if (logged) logged(p, player);
     e.events.emit("protection_violation", Json{{"pos", pos_json(p)}, {"player", player}});
   });
-  e.console.add("protect", "X,Y,Z X,Y,Z [NAME...]", [&e, boxes](const CommandArgs& a) {
+  e.console.add("protect", "X,Y,Z X,Y,Z [NAME...]", "adds an operator protection box, protected against everybody but the names; answers every box", [&e, boxes](const CommandArgs& a) {
     Pos p1 = a.pos(0, "first corner"), p2 = a.pos(1, "second corner");
     std::set<std::string> allowed;
     for (size_t i = 2; a.has(i); ++i) allowed.insert(a.word(i, "NAME"));
@@ -97,7 +97,7 @@ void register_protection_commands(Engine& e) {
     boxes->add(p1, p2, std::move(allowed));
     return Json{{"boxes", boxes_json(*boxes)}};
   });
-  e.console.add("unprotect", "X,Y,Z X,Y,Z", [boxes](const CommandArgs& a) {
+  e.console.add("unprotect", "X,Y,Z X,Y,Z", "removes the protection box with these corners", [boxes](const CommandArgs& a) {
     Pos p1 = a.pos(0, "first corner"), p2 = a.pos(1, "second corner");
     if (!boxes->remove(p1, p2)) throw CommandError("no protection box has these corners");
     return Json{{"boxes", boxes_json(*boxes)}};

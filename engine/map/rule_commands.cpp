@@ -24,7 +24,7 @@ const PeriodicRule* rule_for_node(World& w, const std::string& label, const Pos&
 
 void register_rule_commands(Engine& e) {
   World& w = e.world;
-  e.console.add("rules", "", [&w](const CommandArgs&) {
+  e.console.add("rules", "", "the periodic node rules in registration order", [&w](const CommandArgs&) {
     Json rules = Json::array();
     for (const PeriodicRule* r : w.node_rules().periodic_rules())
       rules.push_back({{"label", r->label}, {"nodes", r->nodenames}, {"neighbors", r->neighbors},
@@ -32,7 +32,7 @@ void register_rule_commands(Engine& e) {
     return Json{{"rules", rules}};
   });
   // The label may hold blanks: it is every word between the verb and the position.
-  e.console.add("rule", "LABEL X,Y,Z", [&w](const CommandArgs& a) {
+  e.console.add("rule", "LABEL X,Y,Z", "runs the action of the rule of that label on the node once, now; answers the node afterwards", [&w](const CommandArgs& a) {
     if (a.count() < 2) throw CommandError("give a LABEL and a position X,Y,Z");
     const size_t last = a.count() - 1;
     Pos p = a.pos(last, "position");

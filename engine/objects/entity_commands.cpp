@@ -75,7 +75,7 @@ ObjectChanges read_changes(const CommandArgs& a) {
 } // namespace
 
 void register_entity_commands(Engine& e) {
-  e.console.add("entity", "ID", [&e](const CommandArgs& a) {
+  e.console.add("entity", "ID", "an entity's own record as a save writes it, its object references as ids and the animation it plays", [&e](const CommandArgs& a) {
     Entity& entity = entity_arg(e, a);
     const ObjectAnimation& anim = entity.animation();
     return Json{{"id", entity.id()},
@@ -86,7 +86,7 @@ void register_entity_commands(Engine& e) {
                 {"frames", {anim.frame_start, anim.frame_end}},
                 {"texture_mod", entity.texture_mod()}};
   });
-  e.console.add("entityset", "ID FIELD JSON", [&e](const CommandArgs& a) {
+  e.console.add("entityset", "ID FIELD JSON", "writes one field of an entity's own record as a restore would; answers the record", [&e](const CommandArgs& a) {
     Entity& entity = entity_arg(e, a);
     const ObjectPtr hold = entity.shared_from_this(); // a field's change may remove it
     const std::string& field = a.word(1, "FIELD");
@@ -101,7 +101,7 @@ void register_entity_commands(Engine& e) {
     }
     return Json{{"own", entity.own().to_json()}};
   });
-  e.console.add("setobj", "ID [pos=X,Y,Z] [vel=X,Y,Z] [yaw=R] [hp=N]", [&e](const CommandArgs& a) {
+  e.console.add("setobj", "ID [pos=X,Y,Z] [vel=X,Y,Z] [yaw=R] [hp=N]", "sets an object's position, velocity, yaw or hit points; answers whether it was removed", [&e](const CommandArgs& a) {
     Entity& entity = entity_arg(e, a);
     const ObjectChanges c = read_changes(a);
     // Held and read first: hit points of 0 remove the entity.
@@ -113,7 +113,7 @@ void register_entity_commands(Engine& e) {
     if (c.hp) e.entities.set_hp(entity, *c.hp);
     return Json{{"id", id}, {"removed", hold->removed()}};
   });
-  e.console.add("unload", "X,Y,Z", [&e](const CommandArgs& a) {
+  e.console.add("unload", "X,Y,Z", "stores the map block at the position with its objects as an unload does and drops it; answers the block", [&e](const CommandArgs& a) {
     Pos blockpos = node_to_block(round_to_node(a.vec(0, "X,Y,Z")));
     if (!e.world.loaded_block(blockpos)) throw CommandError("the map block " + pos_to_string(blockpos) + " is not loaded");
     if (!e.world.unload_block(blockpos)) throw CommandError("storing the map block failed; it stays loaded");

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/content/item_commands.h"
 #include "engine/objects/item_entity.h"
 #include "engine/objects/pathfinder.h"
 #include "engine/server/engine.h"
@@ -30,12 +31,16 @@ Json describe(const ObjectRef& o) {
   } else {
     j["type"] = o.type_name();
     j["name"] = o.type_name();
-    // A dropped item (of the base type or one that extends it) shows what it carries.
-    if (auto* entity = dynamic_cast<const Entity*>(&o))
+    if (auto* entity = dynamic_cast<const Entity*>(&o)) {
+      // A creature keeps the health the game uses in its own record; "hp"
+      // above stays the engine's hit points of the object.
+      if (const Json* health = entity->own().find("health"); health && health->is_number()) j["health"] = *health;
+      // A dropped item (of the base type or one that extends it) shows what it carries.
       if (o.type_name() == kItemEntityName || !item_entity::get_item(*entity).empty()) {
         j["item"] = item_entity::get_item(*entity).to_string();
         j["physics"] = item_entity::under_physics(*entity);
       }
+    }
   }
   if (o.attachment().parent != 0) j["attached_to"] = o.attachment().parent;
   return j;
@@ -44,7 +49,7 @@ Json describe(const ObjectRef& o) {
 } // namespace
 
 void register_object_commands(Engine& e) {
-  e.console.add("objects", "[X,Y,Z RADIUS]", [&e](const CommandArgs& a) {
+  e.console.add("objects", "[X,Y,Z RADIUS]", "the objects, all or within RADIUS of the position: id, type, position, engine hit points, a creature's own health, a dropped item's item", [&e](const CommandArgs& a) {
     std::vector<ObjectPtr> list;
     if (a.has(0)) {
       Vec3d centre = a.vec(0, "X,Y,Z");
@@ -58,7 +63,7 @@ void register_object_commands(Engine& e) {
     for (const ObjectPtr& o : list) out.push_back(describe(*o));
     return Json{{"objects", out}};
   });
-  e.console.add("path", "X,Y,Z X,Y,Z [DISTANCE CLIMB DROP]", [&e](const CommandArgs& a) {
+  e.console.add("path", "X,Y,Z X,Y,Z [DISTANCE CLIMB DROP]", "the A* path between two cells for a walker two nodes tall, or null", [&e](const CommandArgs& a) {
     Pos from = a.pos(0, "X,Y,Z"), to = a.pos(1, "X,Y,Z");
     int distance = int(bounded(a, 2, "DISTANCE", 16, kMaxPathDistance));
     double climb = bounded(a, 3, "CLIMB", 1.1, kMaxClimb);
@@ -69,7 +74,7 @@ void register_object_commands(Engine& e) {
     for (const Pos& p : *path) cells.push_back(Json::array({p.x, p.y, p.z}));
     return Json{{"path", cells}};
   });
-  e.console.add("addentity", "X,Y,Z NAME [STATE]", [&e](const CommandArgs& a) {
+  e.console.add("addentity", "X,Y,Z NAME [STATE]", "adds an entity of a registered type (STATE: its saved state); answers the object as objects shows it", [&e](const CommandArgs& a) {
     Vec3d pos = a.vec(0, "X,Y,Z");
     const std::string& name = a.word(1, "NAME");
     if (!e.entities.find_type(name)) throw CommandError("unknown entity type \"" + name + "\"");
@@ -77,12 +82,13 @@ void register_object_commands(Engine& e) {
     if (!obj) throw CommandError("the entity removed itself while activating");
     return describe(*obj);
   });
-  e.console.add("additem", "X,Y,Z ITEMSTRING", [&e](const CommandArgs& a) {
+  e.console.add("additem", "X,Y,Z ITEMSTRING", "drops an item stack at the position (an unknown item name is refused); answers the object as objects shows it", [&e](const CommandArgs& a) {
     Vec3d pos = a.vec(0, "X,Y,Z");
     std::string error;
     auto stack = parse_item_string(a.rest(1), &error);
     if (!stack) throw CommandError("bad item string: " + error);
     if (stack->empty()) throw CommandError("ITEMSTRING is missing");
+    if (auto refused = refuse_unknown_item(e.items, *stack)) return *refused;
     ObjectPtr obj = add_item(e.entities, pos, *stack);
     if (!obj) throw CommandError("the item could not be added");
     return describe(*obj);

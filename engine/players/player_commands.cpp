@@ -5,6 +5,7 @@
 #include "engine/core/text.h"
 #include "engine/forms/percent_decode.h"
 #include "engine/content/inventory_ops.h"
+#include "engine/content/item_commands.h"
 #include "engine/players/player_state.h"
 #include "engine/server/engine.h"
 
@@ -61,7 +62,7 @@ FormFields parse_fields(const CommandArgs& a, size_t from) {
 
 void register_player_commands(Engine& e) {
   Console& c = e.console;
-  c.add("join", "NAME", [&e](const CommandArgs& a) {
+  c.add("join", "NAME", "connects a player (join and new-player callbacks run); answers the id, the position and whether the player is new", [&e](const CommandArgs& a) {
     const std::string& name = a.word(0, "NAME");
     std::string error;
     bool is_new = false;
@@ -69,12 +70,12 @@ void register_player_commands(Engine& e) {
     if (!p) throw CommandError(error);
     return Json{{"name", name}, {"new", is_new}, {"id", p->id()}, {"pos", vec_json(p->pos())}};
   });
-  c.add("leave", "NAME", [&e](const CommandArgs& a) {
+  c.add("leave", "NAME", "disconnects a player (leave callbacks run)", [&e](const CommandArgs& a) {
     Player& p = connected_player(e, a);
     e.players.leave(p.player_name());
     return Json::object();
   });
-  c.add("privs", "NAME [+PRIV|-PRIV ...]", [&e](const CommandArgs& a) {
+  c.add("privs", "NAME [+PRIV|-PRIV ...]", "reads, grants (+PRIV) or revokes (-PRIV) privileges; answers the player's privileges", [&e](const CommandArgs& a) {
     const std::string& name = a.word(0, "NAME");
     if (!e.players.get_privileges(name)) throw CommandError("unknown player " + name);
     PrivilegeSet add, remove;
@@ -89,14 +90,15 @@ void register_player_commands(Engine& e) {
     if (!remove.empty()) e.players.revoke(name, remove, "console");
     return Json{{"privs", privs_json(*e.players.get_privileges(name))}};
   });
-  c.add("give", "NAME ITEMSTRING", [&e](const CommandArgs& a) {
+  c.add("give", "NAME ITEMSTRING", "adds the item to the player's main list (an unknown item name is refused); answers the leftover that did not fit", [&e](const CommandArgs& a) {
     Player& p = connected_player(e, a);
     ItemStack stack = item_from(a.rest(1));
     if (stack.empty()) throw CommandError("missing ITEMSTRING");
+    if (auto refused = refuse_unknown_item(e.items, stack)) return *refused;
     ItemStack left = add_item(player_list(p, "main"), stack, e.items);
     return Json{{"leftover", left.to_string()}};
   });
-  c.add("inv", "NAME [LIST]", [&e](const CommandArgs& a) {
+  c.add("inv", "NAME [LIST]", "the player's inventory lists, or one list: size, width and items", [&e](const CommandArgs& a) {
     Player& p = connected_player(e, a);
     e.actions.follow_craft_grid(p);
     Json lists = Json::object();
@@ -107,37 +109,38 @@ void register_player_commands(Engine& e) {
     }
     return Json{{"lists", lists}};
   });
-  c.add("setstack", "NAME LIST INDEX [ITEMSTRING]", [&e](const CommandArgs& a) {
+  c.add("setstack", "NAME LIST INDEX [ITEMSTRING]", "sets one slot of a player's list (INDEX from 1; no ITEMSTRING clears it; an unknown item name is refused); answers the item set", [&e](const CommandArgs& a) {
     Player& p = connected_player(e, a);
     InventoryList& l = player_list(p, a.word(1, "LIST"));
     int64_t index = a.integer(2, "INDEX");
     if (index < 1 || index > l.size())
       throw CommandError("INDEX " + std::to_string(index) + " outside 1.." + std::to_string(l.size()));
     ItemStack stack = item_from(a.rest(3));
+    if (auto refused = refuse_unknown_item(e.items, stack)) return *refused;
     l.set(int(index - 1), stack);
     e.actions.follow_craft_grid(p);
     return Json{{"item", stack.to_string()}};
   });
-  c.add("wield", "NAME INDEX", [&e](const CommandArgs& a) {
+  c.add("wield", "NAME INDEX", "selects the hotbar slot; answers the index and the wielded item", [&e](const CommandArgs& a) {
     Player& p = connected_player(e, a);
     int64_t index = a.integer(1, "INDEX");
     if (index < 1 || index > p.hotbar_size() || !p.set_wield_index(int(index - 1)))
       throw CommandError("INDEX " + std::to_string(index) + " outside the hotbar 1.." + std::to_string(p.hotbar_size()));
     return Json{{"index", index}, {"item", p.wielded_item().to_string()}};
   });
-  c.add("pos", "NAME [X,Y,Z]", [&e](const CommandArgs& a) {
+  c.add("pos", "NAME [X,Y,Z]", "reads or sets the player's position as the game client reports it (players move by this); answers the position", [&e](const CommandArgs& a) {
     Player& p = connected_player(e, a);
     if (a.has(1)) {
       p.set_pos(a.vec(1, "X,Y,Z")); // refused outside the world
     }
     return Json{{"pos", vec_json(p.pos())}};
   });
-  c.add("look", "NAME [YAW PITCH]", [&e](const CommandArgs& a) {
+  c.add("look", "NAME [YAW PITCH]", "reads or sets the look direction (radians); answers yaw, pitch and the look vector", [&e](const CommandArgs& a) {
     Player& p = connected_player(e, a);
     if (a.has(1)) p.set_look(a.number(1, "YAW"), a.number(2, "PITCH"));
     return Json{{"yaw", p.yaw()}, {"pitch", p.pitch()}, {"dir", vec_json(p.look_dir())}};
   });
-  c.add("controls", "NAME [key=0|1 ...]", [&e](const CommandArgs& a) {
+  c.add("controls", "NAME [key=0|1 ...]", "reads or sets the held keys that game code reads (sneak, jump, up, dig, ...; they do not move the player); answers every key", [&e](const CommandArgs& a) {
     Player& p = connected_player(e, a);
     PlayerControls ctl = p.controls();
     for (size_t i = 1; a.has(i); ++i) {
@@ -151,7 +154,7 @@ void register_player_commands(Engine& e) {
     p.set_controls(ctl);
     return Json{{"controls", controls_to_json(ctl)}};
   });
-  c.add("chat", "NAME TEXT", [&e](const CommandArgs& a) {
+  c.add("chat", "NAME TEXT", "a chat line or /command from the player; answers the reply", [&e](const CommandArgs& a) {
     Player& p = connected_player(e, a);
     std::string text = a.rest(1);
     if (text.empty()) throw CommandError("missing TEXT");
@@ -159,17 +162,17 @@ void register_player_commands(Engine& e) {
     if (!out.ok) return error_answer(out.message.empty() ? "refused" : out.message);
     return Json{{"message", out.message}};
   });
-  c.add("die", "NAME", [&e](const CommandArgs& a) {
+  c.add("die", "NAME", "kills the player; answers the hit points (0)", [&e](const CommandArgs& a) {
     Player& p = connected_player(e, a);
     return Json{{"hp", e.players.set_hp(p, 0)}};
   });
-  c.add("respawn", "NAME", [&e](const CommandArgs& a) {
+  c.add("respawn", "NAME", "respawns a dead player; answers hit points and position", [&e](const CommandArgs& a) {
     Player& p = connected_player(e, a);
     if (!e.players.is_dead(p)) throw CommandError("player " + p.player_name() + " is not dead");
     e.players.respawn(p);
     return Json{{"hp", p.hp()}, {"pos", vec_json(p.pos())}};
   });
-  c.add("hp", "NAME [N]", [&e](const CommandArgs& a) {
+  c.add("hp", "NAME [N]", "reads or sets the player's hit points; answers hit points and breath", [&e](const CommandArgs& a) {
     Player& p = connected_player(e, a);
     if (a.has(1)) {
       int64_t n = a.integer(1, "N");
@@ -179,15 +182,15 @@ void register_player_commands(Engine& e) {
     }
     return Json{{"hp", p.hp()}, {"breath", p.breath()}};
   });
-  c.add("player", "NAME", [&e](const CommandArgs& a) { return player_state_json(connected_player(e, a)); });
-  c.add("pmeta", "NAME [KEY [VALUE]]", [&e](const CommandArgs& a) {
+  c.add("player", "NAME", "the player's visual properties, animations, eye offsets, physics, HUD flags, hotbar images, light override, yaw, sky and clouds", [&e](const CommandArgs& a) { return player_state_json(connected_player(e, a)); });
+  c.add("pmeta", "NAME [KEY [VALUE]]", "reads all, reads one or sets a player metadata text", [&e](const CommandArgs& a) {
     Player& p = connected_player(e, a);
     if (!a.has(1)) return Json{{"fields", p.meta()}};
     const std::string& key = a.word(1, "KEY");
     if (a.has(2)) p.set_meta(key, a.rest(2));
     return Json{{"value", p.get_meta(key)}};
   });
-  c.add("pattr", "NAME [KEY [VALUE]]", [&e](const CommandArgs& a) {
+  c.add("pattr", "NAME [KEY [VALUE]]", "reads all, reads one or sets a player attribute", [&e](const CommandArgs& a) {
     Player& p = connected_player(e, a);
     auto& attributes = p.attributes();
     if (!a.has(1)) return Json{{"fields", attributes}};
@@ -196,12 +199,12 @@ void register_player_commands(Engine& e) {
     auto it = attributes.find(key);
     return Json{{"value", it == attributes.end() ? Json() : Json(it->second)}};
   });
-  c.add("form", "NAME", [&e](const CommandArgs& a) {
+  c.add("form", "NAME", "the form last shown to the player: its name, its text and whether it is open", [&e](const CommandArgs& a) {
     Player& p = connected_player(e, a);
     const ShownForm& f = p.shown_form();
     return Json{{"formname", f.formname}, {"formspec", f.formspec}, {"open", f.open}};
   });
-  c.add("fields", "NAME FORMNAME [KEY=VALUE ...]", [&e](const CommandArgs& a) {
+  c.add("fields", "NAME FORMNAME [KEY=VALUE ...]", "submits percent-encoded fields to the named form; answers whether a handler took them", [&e](const CommandArgs& a) {
     Player& p = connected_player(e, a);
     auto formname = percent_decode(a.word(1, "FORMNAME"));
     if (!formname) throw CommandError("bad percent escape in FORMNAME");
@@ -210,17 +213,17 @@ void register_player_commands(Engine& e) {
     if (!out.accepted) return error_answer(out.error);
     return Json{{"handled", out.handled}};
   });
-  c.add("invform", "NAME", [&e](const CommandArgs& a) {
+  c.add("invform", "NAME", "the player's inventory form text", [&e](const CommandArgs& a) {
     return Json{{"formspec", connected_player(e, a).inventory_formspec()}};
   });
   // The inventory form has the empty form name, which `fields` cannot spell.
-  c.add("invfields", "NAME [KEY=VALUE ...]", [&e](const CommandArgs& a) {
+  c.add("invfields", "NAME [KEY=VALUE ...]", "submits percent-encoded fields to the player's inventory form; answers whether a handler took them", [&e](const CommandArgs& a) {
     Player& p = connected_player(e, a);
     auto out = e.forms.receive_fields(p, "", parse_fields(a, 1));
     if (!out.accepted) return error_answer(out.error);
     return Json{{"handled", out.handled}};
   });
-  c.add("detached", "NAME", [&e](const CommandArgs& a) {
+  c.add("detached", "NAME", "a free inventory's owner and lists", [&e](const CommandArgs& a) {
     const std::string& name = a.word(0, "NAME");
     DetachedInventory* d = e.detached_inventories.find(name);
     if (!d) throw CommandError("no free inventory \"" + name + "\"");

@@ -67,7 +67,16 @@ void load_default(Api& api) {
   api.modules().set_table("default", table);
   register_form_prefix(api);
   if (PlayerApi* model = find_player_api(api)) {
+    table->registered_player_models = &model->registered_models;
+    table->player_register_model = [model](const std::string& name, PlayerModel def) {
+      model->register_model(name, std::move(def));
+    };
     table->player_attached = &model->player_attached;
+    table->player_get_animation = [model](const Player& p) { return model->get_animation(p); };
+    table->player_set_model = [model](Player& p, const std::string& name) { model->set_model(p, name); };
+    table->player_set_textures = [model](Player& p, std::optional<std::vector<std::string>> textures) {
+      model->set_textures(p, std::move(textures));
+    };
     table->player_set_animation = [model](Player& p, const std::string& name, std::optional<double> speed) {
       model->set_animation(p, name, speed);
     };

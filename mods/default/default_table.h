@@ -13,6 +13,7 @@
 #include "engine/content/node.h"
 #include "engine/content/pointed_thing.h"
 #include "engine/core/vec.h"
+#include "mods/player_api/player_api_table.h"
 
 namespace vk {
 
@@ -90,9 +91,14 @@ struct DefaultTable {
   std::string furnace_inactive_formspec, chest_formspec;
   std::function<std::string(Pos)> get_locked_chest_formspec; // grows the chest first
 
-  // ---- the player model's attachment map and animation function, the very
-  // ones of `player_api` when that module is present (null and empty otherwise)
+  // ---- the player model's tables and functions, the very ones of `player_api`
+  // when that module is present (null and empty otherwise)
+  std::map<std::string, PlayerModel>* registered_player_models = nullptr;
+  std::function<void(const std::string& name, PlayerModel def)> player_register_model;
   std::map<std::string, bool>* player_attached = nullptr;
+  std::function<PlayerApi::AnimationState(const Player&)> player_get_animation;
+  std::function<void(Player&, const std::string& model_name)> player_set_model;
+  std::function<void(Player&, std::optional<std::vector<std::string>> textures)> player_set_textures;
   std::function<void(Player&, const std::string& animation, std::optional<double> speed)> player_set_animation;
 
   // ---- legacy names, kept for callers written against older versions (legacy.cpp)

@@ -104,7 +104,7 @@ void DocItems::add_notable_groups(const std::vector<std::string>& groups) {
 // before the form escapes it. The hand's entry has the empty id, so it is
 // the one asked for without ENTRY.
 void add_helppage_command(Api& api, const DocItems& items, const Doc& doc) {
-  api.console().add("helppage", "NAME CATEGORY [ENTRY]", [&api, &items, &doc](const CommandArgs& a) {
+  api.console().add("helppage", "NAME CATEGORY [ENTRY]", "the item reference page as the player reads it (ENTRY left out: the hand)", [&api, &items, &doc](const CommandArgs& a) {
     const std::string& player = a.word(0, "NAME");
     const std::string& category = a.word(1, "CATEGORY");
     const std::string entry = a.optional_word(2).value_or("");

@@ -30,7 +30,8 @@ struct DoorRow {
   const char* name;
   const char* description;
   const char* image;
-  DoorTile tile;
+  const char* tile;
+  std::optional<bool> culling; // unset: the door kind's own choice
   Groups groups;
   bool locked;
   Preset sounds;
@@ -41,20 +42,20 @@ struct DoorRow {
 
 const DoorRow kDoors[] = {
     {.name = "doors:door_wood", .description = "Wooden Door", .image = "doors_item_wood.png",
-     .tile = {"doors_door_wood.png", true},
+     .tile = "doors_door_wood.png", .culling = true,
      .groups = {{"choppy", 2}, {"oddly_breakable_by_hand", 2}, {"flammable", 2}}, .locked = false,
      .sounds = Preset::wood, .sound_open = "doors_door_open", .sound_close = "doors_door_close",
      .material = "group:wood"},
     {.name = "doors:door_steel", .description = "Steel Door", .image = "doors_item_steel.png",
-     .tile = {"doors_door_steel.png", true}, .groups = {{"cracky", 1}, {"level", 2}}, .locked = true,
+     .tile = "doors_door_steel.png", .culling = true, .groups = {{"cracky", 1}, {"level", 2}}, .locked = true,
      .sounds = Preset::metal, .sound_open = "doors_steel_door_open", .sound_close = "doors_steel_door_close",
      .material = "default:steel_ingot"},
     {.name = "doors:door_glass", .description = "Glass Door", .image = "doors_item_glass.png",
-     .tile = {"doors_door_glass.png", std::nullopt}, .groups = {{"cracky", 3}, {"oddly_breakable_by_hand", 3}},
+     .tile = "doors_door_glass.png", .groups = {{"cracky", 3}, {"oddly_breakable_by_hand", 3}},
      .locked = false, .sounds = Preset::glass, .sound_open = "doors_glass_door_open",
      .sound_close = "doors_glass_door_close", .material = "default:glass"},
     {.name = "doors:door_obsidian_glass", .description = "Obsidian Glass Door",
-     .image = "doors_item_obsidian_glass.png", .tile = {"doors_door_obsidian_glass.png", std::nullopt},
+     .image = "doors_item_obsidian_glass.png", .tile = "doors_door_obsidian_glass.png",
      .groups = {{"cracky", 3}}, .locked = false, .sounds = Preset::glass, .sound_open = "doors_glass_door_open",
      .sound_close = "doors_glass_door_close", .material = "default:obsidian_glass"},
 };
@@ -122,7 +123,7 @@ void register_content(DoorsTable& doors) {
     d.description = r.description;
     d.inventory_image = r.image;
     d.groups = r.groups;
-    d.tiles = {r.tile};
+    d.tiles = {DoorTile{r.tile, r.culling}};
     d.recipe = RecipeRows{{r.material, r.material}, {r.material, r.material}, {r.material, r.material}};
     d.sounds = preset_sounds(r.sounds);
     d.sound_open = r.sound_open;
@@ -144,11 +145,11 @@ void register_content(DoorsTable& doors) {
     doors.api.crafts().add(CraftRecipe::shaped(std::string(r.name) + " " + std::to_string(r.count), r.recipe));
   }
   for (const GateRow& r : kGates) {
-    FenceGateDef d{.description = r.description,
-                   .texture = {r.texture, std::nullopt},
-                   .material = r.material,
-                   .groups = {{"choppy", r.choppy}, {"oddly_breakable_by_hand", 2}, {"flammable", r.flammable}},
-                   .sounds = std::nullopt};
+    FenceGateDef d;
+    d.description = r.description;
+    d.texture.name = r.texture;
+    d.material = r.material;
+    d.groups = {{"choppy", r.choppy}, {"oddly_breakable_by_hand", 2}, {"flammable", r.flammable}};
     doors.register_fencegate(r.name, d);
   }
   for (const FuelRow& f : kFuels) doors.api.crafts().add(CraftRecipe::fuel(f.item, f.burntime));

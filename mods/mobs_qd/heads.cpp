@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/content/registry.h"
+#include "engine/core/string_warnings.h"
 #include "engine/server/api.h"
 #include "mods/default/sounds.h"
 #include "mods/mobs_qd/mobs_qd_files.h"
@@ -31,11 +32,13 @@ const Head kHeads[] = {
 };
 
 // The creature's 16 by 16 texture drawn at pixel offsets onto a face.
+VK_GCC_STRING_FALSE_POSITIVES_OFF // GCC warns wrongly in the string concatenations below
 std::string face(const std::string& texture, std::initializer_list<std::pair<int, int>> offsets) {
   std::string out = "[combine:16x16";
   for (const auto& [x, y] : offsets) out += ":" + std::to_string(x) + "," + std::to_string(y) + "=" + texture;
   return out;
 }
+VK_GCC_STRING_FALSE_POSITIVES_ON
 
 } // namespace
 

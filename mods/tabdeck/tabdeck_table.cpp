@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "engine/core/log.h"
+#include "engine/core/string_warnings.h"
 #include "engine/forms/escape.h"
 #include "engine/modules/modules.h"
 #include "engine/players/player.h"
@@ -59,6 +60,7 @@ void TabdeckTable::override_page(const std::string& name, std::optional<PageDef>
   if (def->on_player_receive_fields) page.on_player_receive_fields = std::move(def->on_player_receive_fields);
 }
 
+VK_GCC_STRING_FALSE_POSITIVES_OFF // GCC warns wrongly in the string concatenations below
 std::string TabdeckTable::get_nav_fs(const std::vector<std::string>& titles, int current) const {
   if (titles.size() < 2) return "";
   std::string list;
@@ -66,6 +68,7 @@ std::string TabdeckTable::get_nav_fs(const std::vector<std::string>& titles, int
   return std::string("tabheader[0,0;") + kTabdeckNavField + ";" + list + ";" + std::to_string(current) +
          ";true;false]";
 }
+VK_GCC_STRING_FALSE_POSITIVES_ON
 
 std::string TabdeckTable::make_formspec(const PageContext& context, const std::string& content, bool show_inv,
                                         const std::optional<std::string>& size) const {

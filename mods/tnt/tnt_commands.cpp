@@ -6,7 +6,7 @@
 namespace vk {
 
 void register_tnt_verbs(TntTable& tnt) {
-  tnt.api.console().add("boom", "X,Y,Z [RADIUS]", [&tnt](const CommandArgs& a) {
+  tnt.api.console().add("boom", "X,Y,Z [RADIUS]", "an explosion of the game's TNT at the position; answers the final radius and the damage radius", [&tnt](const CommandArgs& a) {
     const Vec3d pos = a.vec(0, "position");
     TntDefinition def = tnt.kinds[kTntNode];
     if (a.has(1)) {

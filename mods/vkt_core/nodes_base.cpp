@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/content/registry.h"
+#include "engine/core/string_warnings.h"
 #include "engine/server/api.h"
 #include "mods/vkt_core/block_row.h"
 #include "mods/vkt_core/nodes_special.h"
@@ -198,6 +199,7 @@ std::vector<BlockRow> storage_rows() {
   };
 }
 
+VK_GCC_STRING_FALSE_POSITIVES_OFF // GCC warns wrongly in the string concatenations below
 std::vector<BlockRow> ice_and_snow_rows() {
   const Groups ice{{"handy", 1}, {"pickaxey", 1}, {"slippery", 3}, {"building_block", 1}};
   std::vector<BlockRow> rows = {
@@ -236,6 +238,7 @@ std::vector<BlockRow> ice_and_snow_rows() {
                   Help::own, true});
   return rows;
 }
+VK_GCC_STRING_FALSE_POSITIVES_ON
 
 } // namespace
 

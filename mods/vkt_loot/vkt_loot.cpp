@@ -8,6 +8,7 @@
 #include "engine/content/registry.h"
 #include "engine/content/stack_ops.h"
 #include "engine/core/log.h"
+#include "engine/core/string_warnings.h"
 #include "engine/modules/modules.h"
 #include "engine/server/api.h"
 
@@ -29,6 +30,7 @@ const LootEntry* choose(const LootTable& table, int r) {
   return nullptr;
 }
 
+VK_GCC_STRING_FALSE_POSITIVES_OFF // GCC warns wrongly in the string concatenations below
 std::string draw_item_string(const LootEntry& e, PseudoRandom& sequence) {
   std::string out = e.itemstring;
   const bool counted = e.amount_min && e.amount_max;
@@ -41,6 +43,7 @@ std::string draw_item_string(const LootEntry& e, PseudoRandom& sequence) {
   }
   return out;
 }
+VK_GCC_STRING_FALSE_POSITIVES_ON
 
 } // namespace
 

@@ -2,6 +2,7 @@
 #include <limits>
 #include <regex>
 
+#include "engine/core/string_warnings.h"
 #include "engine/core/text.h"
 #include "engine/core/translate.h"
 #include "engine/forms/escape.h"
@@ -25,6 +26,7 @@ int64_t digits_value(const std::string& digits) {
 }
 } // namespace
 
+VK_GCC_STRING_FALSE_POSITIVES_OFF // GCC warns wrongly in the string concatenations below
 void VktSkins::show_formspec(const std::string& player_name) {
   auto applied = skins.find(player_name);
   std::string rows;
@@ -45,6 +47,7 @@ void VktSkins::show_formspec(const std::string& player_name) {
   }
   api_.forms().show_formspec(player_name, kSkinFormName, form);
 }
+VK_GCC_STRING_FALSE_POSITIVES_ON
 
 void VktSkins::on_fields(Player& player, const std::string& formname, const std::map<std::string, std::string>& fields) {
   if (fields.count(kCycleField)) {

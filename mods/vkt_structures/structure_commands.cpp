@@ -59,7 +59,7 @@ void register_spawnstruct(Api& api, VktStructures& structures) {
 }
 
 void register_structure_verbs(Api& api, VktStructures& structures) {
-  api.console().add("structure", "OPERATION X,Y,Z [ROTATION]", [&structures](const CommandArgs& a) {
+  api.console().add("structure", "OPERATION X,Y,Z [ROTATION]", "runs one placing operation of the structures module at the position; answers its result and rotation", [&structures](const CommandArgs& a) {
     const std::string& name = a.word(0, "operation");
     const auto& ops = VktStructures::operations();
     auto op = ops.find(name);
@@ -70,7 +70,7 @@ void register_structure_verbs(Api& api, VktStructures& structures) {
     const Placement placed = op->second(structures, pos, rotation);
     return ok_answer({{"result", result_json(placed.result)}, {"rotation", placed.rotation}});
   });
-  api.console().add("structures", "TYPE [X,Y,Z ...]", [&structures](const CommandArgs& a) {
+  api.console().add("structures", "TYPE [X,Y,Z ...]", "the structure entries registered for TYPE; with positions, registers those entries first", [&structures](const CommandArgs& a) {
     const std::string& type = a.word(0, "type");
     if (a.has(1)) {
       auto list = std::make_shared<StructureList>();

@@ -8,7 +8,7 @@
 namespace vk {
 
 void register_weather_console(Api& api, VktWeather& weather) {
-  api.console().add("weather", "", [&api, &weather](const CommandArgs&) {
+  api.console().add("weather", "", "the weather state, its end time, the game time, whether it rains and the sky-colour layers", [&api, &weather](const CommandArgs&) {
     const SkyColor& sky = weather.skycolor;
     return Json{{"state", weather.state},
                 {"end_time", weather.end_time ? Json(*weather.end_time) : Json(nullptr)},

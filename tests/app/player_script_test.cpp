@@ -10,7 +10,7 @@ using namespace vk;
 
 TEST(ProgramPlayers, RejoinAfterReopenKeepsInventoryPositionAndPrivileges) {
   test::TempDir dir;
-  std::ofstream(dir.file("a.txt")) << "join alice\ngive alice test:dirt 5\npos alice 3,4.5,-6\n"
+  std::ofstream(dir.file("a.txt")) << "join alice\ngive alice default:dirt 5\npos alice 3,4.5,-6\n"
                                       "privs alice +fly\npmeta alice note kept\nchat alice hello\nleave alice\n";
   std::ofstream(dir.file("b.txt")) << "join alice\ninv alice main\npos alice\nprivs alice\npmeta alice note\n";
   auto a = test::run_voxelkit({"--world", dir.file("w"), "--script", dir.file("a.txt")});
@@ -21,7 +21,7 @@ TEST(ProgramPlayers, RejoinAfterReopenKeepsInventoryPositionAndPrivileges) {
   auto answers = b.out_lines(); // answers only; events are left out
   ASSERT_EQ(answers.size(), 5u) << b.out;
   EXPECT_EQ(answers[0]["new"], false);
-  EXPECT_EQ(answers[1]["lists"]["main"]["items"][0], "test:dirt 5");
+  EXPECT_EQ(answers[1]["lists"]["main"]["items"][0], "default:dirt 5");
   EXPECT_EQ(answers[2]["pos"], Json::array({3, 4.5, -6}));
   EXPECT_EQ(answers[3]["privs"], Json::array({"fly", "interact", "shout"}));
   EXPECT_EQ(answers[4]["value"], "kept");

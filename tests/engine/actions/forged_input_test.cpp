@@ -1,5 +1,6 @@
 // Input a client could forge is refused with a clear answer and changes nothing.
 #include "engine/content/detached_inventories.h"
+#include "engine/core/string_warnings.h"
 #include "engine/map/node_meta.h"
 #include "actions_fixture.h"
 
@@ -10,6 +11,7 @@ namespace {
 class ForgedInput : public test::ActionsTest {
 protected:
   // Everything the refused actions could have changed.
+  VK_GCC_STRING_FALSE_POSITIVES_OFF // GCC warns wrongly in the string concatenations below
   std::string snapshot() {
     std::string s = alice->inventory().list("main")->get(0).to_string() + "|" +
                     alice->inventory().list("main")->get(1).to_string();
@@ -17,6 +19,7 @@ protected:
     if (const NodeMeta* m = world.find_meta({9, 0, 0})) s += "|" + m->inventory().list("main")->get(0).to_string();
     return s;
   }
+  VK_GCC_STRING_FALSE_POSITIVES_ON
 };
 
 TEST_F(ForgedInput, RefusedWithAClearAnswerAndNothingChanges) {

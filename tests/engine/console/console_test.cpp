@@ -58,3 +58,21 @@ TEST(Console, EventsCarryTheirKind) {
   EXPECT_EQ(ts.events[0]["event"], "chat");
   EXPECT_EQ(ts.events[0]["text"], "hi");
 }
+
+TEST(Console, HelpExplainsEveryVerbAndOneVerbAlone) {
+  test::TestServer ts; // the whole module list: the modules' verbs too
+  Json all = ts.cmd("help");
+  ASSERT_EQ(all["ok"], true);
+  const Json& summaries = all["summaries"];
+  ASSERT_EQ(summaries.size(), all["commands"].size()) << "one line for each verb";
+  for (const char* verb : {"give", "help", "boom", "weather", "structure", "helppage", "status"})
+    EXPECT_TRUE(summaries.contains(verb)) << verb;
+  for (const auto& [verb, line] : summaries.items()) EXPECT_NE(line, "") << verb << " has no summary";
+  EXPECT_NE(std::find(all["commands"].begin(), all["commands"].end(), "give NAME ITEMSTRING"), all["commands"].end());
+
+  Json give = ts.cmd("help give");
+  EXPECT_EQ(give, (Json{{"ok", true}, {"command", "give NAME ITEMSTRING"}, {"summary", summaries["give"]}}))
+      << "one verb, not the whole list";
+  EXPECT_EQ(ts.cmd("help quit")["command"], "quit") << "a verb without arguments";
+  EXPECT_EQ(ts.cmd("help frobnicate"), (Json{{"ok", false}, {"error", "unknown command \"frobnicate\""}}));
+}

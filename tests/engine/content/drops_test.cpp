@@ -3,6 +3,7 @@
 #include "engine/content/drops.h"
 #include "engine/content/registry.h"
 #include "engine/core/random.h"
+#include "engine/core/string_warnings.h"
 
 using namespace vk;
 
@@ -15,11 +16,13 @@ struct Drops : ::testing::Test {
     d.drop = std::move(drop);
     items.register_node(d);
   }
+  VK_GCC_STRING_FALSE_POSITIVES_OFF // GCC warns wrongly in the string concatenations below
   std::string drops_text(const std::string& name, const std::string& tool = "") {
     std::string out;
     for (const auto& s : node_drops(items, name, tool, random)) out += (out.empty() ? "" : ",") + s.to_string();
     return out;
   }
+  VK_GCC_STRING_FALSE_POSITIVES_ON
   ItemRegistry items;
   PcgRandom random{42};
 };

@@ -54,7 +54,9 @@ TEST(ItemStack, WearTruncatesAndBreaksPastTheLimit) {
     ItemStack tool("m:pick", 1, c.start);
     bool broke = tool.add_wear(c.amount);
     EXPECT_EQ(broke, c.wear < 0) << c.start << " + " << c.amount;
-    if (c.wear < 0) EXPECT_TRUE(tool.empty());
+    if (c.wear < 0) {
+      EXPECT_TRUE(tool.empty());
+    }
     else EXPECT_EQ(tool.wear(), c.wear);
   }
 }

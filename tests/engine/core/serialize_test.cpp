@@ -54,7 +54,9 @@ TEST(Serialize, DepthLimitAnswersAsTheGuardedReader) {
     auto got = deserialize_table(text, &error, limits);
     auto expected = guarded(text, expected_error);
     EXPECT_EQ(got.has_value(), expected.has_value()) << text;
-    if (got && expected) EXPECT_EQ(*got, *expected) << text;
+    if (got && expected) {
+      EXPECT_EQ(*got, *expected) << text;
+    }
     else EXPECT_EQ(error, expected_error) << text;
   }
 }

@@ -214,8 +214,9 @@ TEST(LiquidSettling, FlowsMatchTheQueueingOfBeforeCellByCellAndPassByPass) {
       before.pass();
       now.pass();
       moved = moved || now.world.liquid_cells_last_pass() > 0;
-      if (pass < flow.same_every_pass_until || pass == flow.passes - 1)
+      if (pass < flow.same_every_pass_until || pass == flow.passes - 1) {
         ASSERT_EQ(first_difference(before.world, now.world), "") << "after pass " << pass;
+      }
     }
     EXPECT_TRUE(moved);
     // The queueing of before still walks the water; today's has settled.

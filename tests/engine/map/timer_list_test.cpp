@@ -39,7 +39,9 @@ TEST(BlockTimersTest, AnswersAsAnOrderedMapOfCells) {
       break;
     default:
       ASSERT_EQ(timers.find(cell) != timers.end(), plain.count(cell) == 1);
-      if (plain.count(cell)) ASSERT_EQ(timers.at(cell), plain.at(cell));
+      if (plain.count(cell)) {
+        ASSERT_EQ(timers.at(cell), plain.at(cell));
+      }
     }
     ASSERT_EQ(timers.size(), plain.size());
   }

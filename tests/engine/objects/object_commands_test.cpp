@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/content/registry.h"
 #include "engine/objects/object_manager.h"
 #include "engine/server/engine.h"
 #include "support/test_server.h"
@@ -11,6 +12,9 @@ TEST(ObjectCommands, AddAndListEntitiesAndItems) {
   EntityDef def;
   def.name = "test:thing";
   ts.api().objects().register_entity(def);
+  ItemDef dirt;
+  dirt.name = "test:dirt";
+  ts.api().items().register_item(dirt);
 
   Json added = ts.cmd("addentity 1,2,3 test:thing some state");
   ASSERT_TRUE(added["ok"]) << added;

@@ -116,7 +116,9 @@ TEST(ObjectRecord, BehavesAsAPlainMapOfItsKeys) {
       const Json* found = record.find(k);
       auto it = model.find(k);
       ASSERT_EQ(found != nullptr, it != model.end()) << "step " << step;
-      if (found) EXPECT_EQ(*found, it->second);
+      if (found) {
+        EXPECT_EQ(*found, it->second);
+      }
     }
     ASSERT_EQ(record.size(), model.size());
     auto it = model.begin();

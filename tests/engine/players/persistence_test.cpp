@@ -76,6 +76,36 @@ TEST(PlayerPersistence, ReopenedWorldKeepsInventoryPositionMetadataAndPrivileges
   EXPECT_EQ(p->breath(), 5);
 }
 
+TEST(PlayerPersistence, ItemsOfAModuleNoLongerLoadedAreKeptAsTheyAre) {
+  TempDir dir;
+  auto with_modules = [&](std::vector<std::string> modules) {
+    test::TestServerOptions o = in_world(dir);
+    o.modules = std::move(modules);
+    return o;
+  };
+  std::string pick;
+  {
+    TestServer s(with_modules({"default"}));
+    ASSERT_EQ(s.cmd("join alice")["ok"], true);
+    pick = s.cmd("setstack alice main 3 default:pick_steel 1 300 {\"owner\":\"alice\"}")["item"];
+    ASSERT_NE(pick, "");
+    s.engine().shutdown();
+  }
+  {
+    TestServer s(with_modules({}));
+    ASSERT_EQ(s.cmd("join alice")["ok"], true);
+    EXPECT_EQ(s.cmd("inv alice main")["lists"]["main"]["items"][2], pick) << "loaded as stored";
+    EXPECT_EQ(s.cmd("give alice default:pick_steel")["error"], "unknown item default:pick_steel")
+        << "the console makes no new one";
+    ASSERT_EQ(s.cmd("leave alice")["ok"], true);
+    EXPECT_TRUE(s.engine().save().ok());
+    s.engine().shutdown();
+  }
+  TestServer s(with_modules({"default"}));
+  ASSERT_EQ(s.cmd("join alice")["ok"], true);
+  EXPECT_EQ(s.cmd("inv alice main")["lists"]["main"]["items"][2], pick) << "saved again unchanged";
+}
+
 TEST(PlayerPersistence, LeaveAndSaveRoundsWriteTheRecordIntoTheWorldDatabase) {
   TempDir dir;
   TestServer s(in_world(dir));

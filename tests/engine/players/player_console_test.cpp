@@ -56,6 +56,25 @@ TEST_F(PlayerConsole, AnswersInTheDocumentedShapes) {
   EXPECT_EQ(s.cmd("join alice")["new"], false);
 }
 
+TEST_F(PlayerConsole, VerbsThatMakeAnItemRefuseAnUnknownName) {
+  s.engine().items.register_alias("test:old_dirt", "test:dirt");
+  for (const char* line : {"give alice nosuch:thing", "give alice nosuch:thing 5", "setstack alice main 1 nosuch:x",
+                           "setstack alice main 1 nosuch:x 3 0 {\"k\":\"v\"}", "additem 1,2,3 nosuch:thing 2"}) {
+    Json r = s.cmd(line);
+    EXPECT_EQ(r["ok"], false) << line;
+    const std::string name = std::string(line).find("nosuch:x") != std::string::npos ? "nosuch:x" : "nosuch:thing";
+    EXPECT_EQ(r["error"], "unknown item " + name) << line;
+  }
+  EXPECT_EQ(s.cmd("inv alice main")["lists"]["main"]["items"][0], "") << "a refused line gives nothing";
+  EXPECT_EQ(s.cmd("objects")["objects"].size(), 1u) << "only the player";
+
+  EXPECT_EQ(s.cmd("give alice test:old_dirt 2")["leftover"], "") << "an alias is a known name";
+  EXPECT_EQ(s.cmd("setstack alice main 2 test:old_dirt")["ok"], true);
+  EXPECT_EQ(s.cmd("additem 1,2,3 test:old_dirt")["ok"], true);
+  EXPECT_EQ(s.cmd("setstack alice main 1")["item"], "") << "the empty item string still clears a slot";
+  EXPECT_EQ(s.cmd("inv alice main")["lists"]["main"]["items"][0], "");
+}
+
 TEST_F(PlayerConsole, ForgedInputIsRefusedAndChangesNothing) {
   s.engine().forms.show_formspec("alice", "test:f", "x");
   const char* forged[] = {

@@ -32,7 +32,9 @@ TEST(EngineSpawn, SearchTakesTheNearestColumnAboveWaterAndLowEnough) {
   for (const Case& c : cases) {
     auto got = search_spawn(c.level, water);
     EXPECT_EQ(got.has_value(), c.want.has_value()) << c.what;
-    if (got && c.want) EXPECT_EQ(*got, *c.want) << c.what;
+    if (got && c.want) {
+      EXPECT_EQ(*got, *c.want) << c.what;
+    }
   }
   auto nowhere = [](int32_t, int32_t) { return std::optional<int32_t>(); };
   EXPECT_EQ(engine_spawn(nowhere, water), (Vec3d{0, 2, 0}));

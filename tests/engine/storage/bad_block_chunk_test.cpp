@@ -82,7 +82,9 @@ TEST(BadBlockInAChunk, IsGeneratedAloneAndTheStoredNeighboursStayAsSaved) {
     ASSERT_EQ(bad.size(), 1u);
     EXPECT_EQ(bad[0].blockpos, kDamaged);
     EXPECT_EQ(bad[0].data, damaged_bytes);
-    if (start == 0) EXPECT_TRUE(s.log.contains("Map block (1,0,-1) is missing inside a generated chunk"));
+    if (start == 0) {
+      EXPECT_TRUE(s.log.contains("Map block (1,0,-1) is missing inside a generated chunk"));
+    }
     ASSERT_TRUE(s.engine().shutdown().ok());
   }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/string_warnings.h"
 #include "engine/forms/forms.h"
 #include "engine/players/player_manager.h"
 #include "world_fixture.h"
@@ -92,6 +93,7 @@ TEST_F(BookForms, EmptyFieldsAndForeignItemsChangeNothing) {
   for (const auto& s : main(*ann).stacks()) EXPECT_NE(s.name(), "default:book_written");
 }
 
+VK_GCC_STRING_FALSE_POSITIVES_OFF // GCC warns wrongly in the string concatenations below
 TEST_F(BookForms, OthersReadPageByPageAndCannotSave) {
   std::string text;
   for (int i = 1; i <= 15; ++i) text += "l" + std::to_string(i) + (i < 15 ? "\n" : "");
@@ -122,6 +124,7 @@ TEST_F(BookForms, OthersReadPageByPageAndCannotSave) {
   EXPECT_EQ(bob->wielded_item().get_meta("owner"), "ann");
   EXPECT_EQ(bob->wielded_item().get_meta("title"), "Two [pages]");
 }
+VK_GCC_STRING_FALSE_POSITIVES_ON
 
 TEST_F(BookForms, OlderBooksAreConvertedWhenUsed) {
   ItemStack old("default:book_written");

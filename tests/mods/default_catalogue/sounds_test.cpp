@@ -24,6 +24,10 @@ void expect_sounds(const NodeSounds& got, const Want& want, const std::string& p
 
 } // namespace
 
+// GCC 12 warns wrongly that the strings of this fully initialised table may be
+// destroyed uninitialised on the exception path of its initialisation.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 TEST(BaseSounds, EveryPresetGivenNothing) {
   const SimpleSound unset{}, hard{"default_place_node_hard", 1.0}, soft{"default_place_node", 1.0};
   struct Case {
@@ -63,6 +67,7 @@ TEST(BaseSounds, EveryPresetGivenNothing) {
   };
   for (const auto& c : cases) expect_sounds(c.got, c.want, c.name);
 }
+#pragma GCC diagnostic pop
 
 TEST(BaseSounds, CallersEntriesWin) {
   NodeSounds mine;

@@ -3,6 +3,7 @@
 // body meets them.
 #include "doors_fixture.h"
 #include "engine/actions/actions.h"
+#include "engine/core/string_warnings.h"
 #include "engine/objects/object_manager.h"
 
 namespace vk::test {
@@ -118,6 +119,7 @@ TEST_F(DoorWorld, PlacementRefusesSilently) {
   EXPECT_EQ(hand("ann"), "doors:door_wood");
 }
 
+VK_GCC_STRING_FALSE_POSITIVES_OFF // GCC warns wrongly in the string concatenations below
 TEST_F(DoorWorld, ToggleTableOverEveryStateAndFacing) {
   join("ann"); // within hearing
   const char* variants[4] = {"_a", "_b", "_b", "_a"};
@@ -136,6 +138,7 @@ TEST_F(DoorWorld, ToggleTableOverEveryStateAndFacing) {
       EXPECT_EQ(sounds_named(now % 2 ? "doors_door_open" : "doors_door_close"), 1);
     }
 }
+VK_GCC_STRING_FALSE_POSITIVES_ON
 
 TEST_F(DoorWorld, ToggleRefusesBadStatesFacingsAndNonDoors) {
   struct Row {

@@ -147,7 +147,10 @@ TEST_F(DoorWorld, FenceGatesSwitchForAnyoneWhereDoorsAreRefused) {
   EXPECT_EQ(closed.custom["tile_records"][0]["backface_culling"], true);
   EXPECT_EQ(s->cmd("craftresult default:stick default:wood default:stick default:stick default:wood default:stick - - -")["output"],
             "doors:gate_wood_closed");
-  FenceGateDef def{.description = "Mine", .texture = {"m.png", false}, .material = "default:dirt"};
+  FenceGateDef def;
+  def.description = "Mine";
+  def.texture = {"m.png", false};
+  def.material = "default:dirt";
   doors().register_fencegate("mymod:gate", def);
   EXPECT_EQ(def.groups["fence"], 1); // the caller's table gains it
   EXPECT_EQ(s->def("mymod:gate_open").custom["tile_records"][0]["backface_culling"], false);

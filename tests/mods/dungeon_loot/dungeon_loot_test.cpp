@@ -7,6 +7,7 @@
 #include "engine/content/inventory.h"
 #include "engine/content/registry.h"
 #include "engine/core/rotation.h"
+#include "engine/core/string_warnings.h"
 #include "engine/map/world.h"
 #include "engine/mapgen/mapgen.h"
 #include "engine/modules/modules.h"
@@ -203,6 +204,7 @@ TEST(DungeonWorlds, OneSeedGivesTheSameChestsContentsAndSlots) {
 namespace {
 
 // The chests the map generator's own dungeons get in one box of a v7 world.
+VK_GCC_STRING_FALSE_POSITIVES_OFF // GCC warns wrongly in the string concatenations below
 std::vector<std::pair<Pos, std::string>> generated_chests(uint64_t shared_seed) {
   test::TestServer ts({.settings = {{"mg_name", "v7"}, {"seed", "42"}}, .seed = shared_seed});
   World& world = ts.api().world();
@@ -215,6 +217,7 @@ std::vector<std::pair<Pos, std::string>> generated_chests(uint64_t shared_seed) 
   }
   return out;
 }
+VK_GCC_STRING_FALSE_POSITIVES_ON
 
 TEST(DungeonWorlds, GeneratedDungeonsGetTheSameChestsInEveryWorldOfTheSeed) {
   const auto first = generated_chests(1);

@@ -100,5 +100,7 @@ TEST_F(Dyes, TheNineteenMixes) {
   }
   // Grey comes from mixing only.
   for (const CraftRecipe* r : crafts.recipes_for("dye:grey"))
-    if (r->kind != CraftKind::shapeless) EXPECT_EQ(r->rows, (std::vector<std::vector<std::string>>{{"group:flower,color_grey"}}));
+    if (r->kind != CraftKind::shapeless) {
+      EXPECT_EQ(r->rows, (std::vector<std::vector<std::string>>{{"group:flower,color_grey"}}));
+    }
 }

@@ -121,15 +121,30 @@ TEST_F(PlayerModelFixture, LeavingForgetsTheModelButNotTheAttachment) {
   EXPECT_EQ(s.cmd("player alice")["properties"]["textures"], Json::array({"character.png"}));
 }
 
-TEST_F(PlayerModelFixture, DefaultSharesTheMapAndTheAnimationFunction) {
+TEST_F(PlayerModelFixture, DefaultCarriesTheSevenPlayerModelNames) {
   auto* base = s.api().modules().table<DefaultTable>("default");
   ASSERT_NE(base, nullptr);
-  EXPECT_EQ(base->player_attached, &model().player_attached);
+  EXPECT_EQ(base->registered_player_models, &model().registered_models) << "the same table, not a copy";
+  EXPECT_EQ(base->player_attached, &model().player_attached) << "the same table, not a copy";
+  base->player_register_model("test.b3d", PlayerModel{.textures = {"test.png"}});
+  ASSERT_TRUE(model().registered_models.count("test.b3d"));
+  base->player_set_model(alice(), "test.b3d");
+  EXPECT_EQ(base->player_get_animation(alice()).model, "test.b3d");
+  base->player_set_textures(alice(), std::vector<std::string>{"skin.png"});
+  EXPECT_EQ(s.cmd("player alice")["properties"]["textures"], Json::array({"skin.png"}));
+  base->player_set_model(alice(), "character.b3d");
   base->player_set_animation(alice(), "lay", 0);
   expect_animation(162, 166, 0, "through default");
+
   test::TestServer alone{test::TestServerOptions{.modules = std::vector<std::string>{"default"}}};
   auto* plain = alone.api().modules().table<DefaultTable>("default");
+  ASSERT_NE(plain, nullptr) << "default loads without the player model";
+  EXPECT_EQ(plain->registered_player_models, nullptr);
+  EXPECT_FALSE(plain->player_register_model);
   EXPECT_EQ(plain->player_attached, nullptr);
+  EXPECT_FALSE(plain->player_get_animation);
+  EXPECT_FALSE(plain->player_set_model);
+  EXPECT_FALSE(plain->player_set_textures);
   EXPECT_FALSE(plain->player_set_animation);
 }
 

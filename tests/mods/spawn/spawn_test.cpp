@@ -27,7 +27,9 @@ TEST(SpawnSpiral, WalksTheSquareSpiralOfTheGrid) {
   int min_x = 0, max_x = 0, min_z = 0, max_z = 0;
   for (int i = 0; i < kSpawnGridSide * kSpawnGridSide; ++i, spiral.advance()) {
     Pos p = spiral.current();
-    if (i < int(first.size())) EXPECT_EQ(std::make_pair(p.x, p.z), first[size_t(i)]) << i;
+    if (i < int(first.size())) {
+      EXPECT_EQ(std::make_pair(p.x, p.z), first[size_t(i)]) << i;
+    }
     EXPECT_EQ(p.y, 8);
     min_x = std::min(min_x, p.x), max_x = std::max(max_x, p.x);
     min_z = std::min(min_z, p.z), max_z = std::max(max_z, p.z);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/content/registry.h"
+#include "engine/core/string_warnings.h"
 #include "engine/map/node_meta.h"
 #include "engine/map/world.h"
 #include "engine/players/player_manager.h"
@@ -132,6 +133,7 @@ TEST_F(VesselWorld, ABottleWhoseSupportIsDugDropsAsAnItem) {
   EXPECT_TRUE(dropped);
 }
 
+VK_GCC_STRING_FALSE_POSITIVES_OFF // GCC warns wrongly in the string concatenations below
 TEST_F(VesselWorld, TheRecipesMakeAndRecycleVessels) {
   auto craft = [&](std::vector<std::string> grid) {
     for (int i = 0; i < 9; ++i)
@@ -154,6 +156,7 @@ TEST_F(VesselWorld, TheRecipesMakeAndRecycleVessels) {
   EXPECT_EQ(s->cmd("cook vessels:glass_fragments")["output"], "default:glass");
   EXPECT_EQ(s->cmd("cook vessels:steel_bottle")["output"], "default:steel_ingot");
 }
+VK_GCC_STRING_FALSE_POSITIVES_ON
 
 TEST_F(VesselWorld, AFireflyAndAGlassBottleMakeTheFireflyBottle) {
   auto& main = *s->engine().players.get("alice")->inventory().list("main");

@@ -55,7 +55,9 @@ TEST_F(ChorusPlant, FlowerPlacementRule) {
     place(c.under, c.above);
     EXPECT_EQ(at(target), c.placed ? kChorusFlower : "air") << c.what;
     EXPECT_EQ(player->wielded_item().count(), c.placed ? 4 : 5) << c.what;
-    if (c.placed) EXPECT_EQ(world().get_node(target).param2, 0) << c.what;
+    if (c.placed) {
+      EXPECT_EQ(world().get_node(target).param2, 0) << c.what;
+    }
   }
 }
 

@@ -1,6 +1,7 @@
 // The crops' stage and mature nodes, their drops, help entries and recipes.
 #include <map>
 
+#include "engine/core/string_warnings.h"
 #include "engine/craft/craft_registry.h"
 #include "farming_fixture.h"
 #include "mods/doc/doc.h"
@@ -11,6 +12,7 @@ namespace {
 
 class Crops : public test::FarmingTest {
 protected:
+  VK_GCC_STRING_FALSE_POSITIVES_OFF // GCC warns wrongly in the string concatenations below
   // How often each drop (item strings joined by spaces) came out of `n` digs.
   std::map<std::string, int> drops_of(const std::string& node, int n) {
     std::map<std::string, int> seen;
@@ -21,6 +23,7 @@ protected:
     }
     return seen;
   }
+  VK_GCC_STRING_FALSE_POSITIVES_ON
 };
 
 constexpr double k16 = 1.0 / 16;

@@ -85,7 +85,9 @@ TEST_F(MobItems, EveryItemAsTheConsoleShowsIt) {
     EXPECT_EQ(out["groups"], Json(r.groups)) << name;
     EXPECT_FALSE(out["fields"].value("_doc_items_longdesc", "").empty()) << name;
     const Json& fields = out["fields"];
-    if (r.saturation) EXPECT_EQ(fields.value("_vkt_saturation", -1.0), *r.saturation) << name;
+    if (r.saturation) {
+      EXPECT_EQ(fields.value("_vkt_saturation", -1.0), *r.saturation) << name;
+    }
     else EXPECT_FALSE(fields.contains("_vkt_saturation")) << name;
     const ItemDef& d = ts.def(name);
     EXPECT_EQ(d.inventory_image, r.image) << name;

@@ -68,7 +68,9 @@ TEST_F(ArrowTest, NodeHitsOnlyOnWalkableNodesAndTheDropLandsBehind) {
   EXPECT_EQ(hits[0], "node test:stone (6,5,0)");
   EXPECT_EQ(dropped(), std::vector<std::string>{"test:dart"});
   for (const ObjectPtr& o : ts.api().objects().table().all())
-    if (o->type_name() == "__builtin:item") EXPECT_LT(o->pos().x, 6) << "at the position before the stone";
+    if (o->type_name() == "__builtin:item") {
+      EXPECT_LT(o->pos().x, 6) << "at the position before the stone";
+    }
 }
 
 TEST_F(ArrowTest, ObjectHitsSkipTheShooterOtherDartsAndPlainEntities) {

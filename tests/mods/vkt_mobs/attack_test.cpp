@@ -68,7 +68,7 @@ TEST_F(AttackTest, AnUnknownKindWaitsInTheAttackState) {
 
 TEST_F(AttackTest, MeleeHitsOnceASecondWithSight) {
   alice_at({2, 0.5, 0});
-  Mob m = attacker("test:brute", {{"attack_type", "dogfight"}, {"damage", 2}});
+  attacker("test:brute", {{"attack_type", "dogfight"}, {"damage", 2}});
   ts.step(0.85);
   EXPECT_EQ(alice()->hp(), 20) << "the attack timer has not passed 1 yet";
   ts.step(0.3);
@@ -200,7 +200,9 @@ TEST_F(AttackTest, DogshootShootsForHalfItsPhaseBeyondReachThenChases) {
     int now = int(m.number("dogshoot_switch"));
     if (now != phase) flips.emplace_back(i * 0.1, now);
     phase = now;
-    if (i == 20) EXPECT_GT(darts(), 0u) << "it shoots in phase 1";
+    if (i == 20) {
+      EXPECT_GT(darts(), 0u) << "it shoots in phase 1";
+    }
   }
   ASSERT_EQ(flips.size(), 3u);
   EXPECT_NEAR(flips[0].first, 2.5, 0.15);

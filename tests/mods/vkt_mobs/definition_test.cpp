@@ -60,6 +60,20 @@ TEST_F(MobDefinitionTest, SelectionBoxDefaultsToTheDefinitionsCollisionBox) {
   EXPECT_EQ(own(id)["selectionbox"], Json({-0.25, -0.25, -0.25, 0.25, 0.25, 0.25}));
 }
 
+TEST_F(MobDefinitionTest, ObjectsShowsTheHealthTheGameUsesBesideTheEngineHitPoints) {
+  register_mob("test:sturdy", {{"hp_min", 60}, {"hp_max", 60}});
+  uint64_t id = add("test:sturdy");
+  ASSERT_NE(id, 0u);
+  const Json objects = ts.cmd("objects")["objects"];
+  Json listed;
+  for (const Json& o : objects)
+    if (o["id"] == id) listed = o;
+  ASSERT_TRUE(listed.is_object()) << objects;
+  EXPECT_EQ(listed["health"], 60);
+  EXPECT_EQ(listed["health"], own(id)["health"]) << "the health that entity shows";
+  EXPECT_EQ(listed["hp"], ts.api().objects().get(id)->hp()) << "hp stays the engine's hit points";
+}
+
 struct ScalingCase {
   double difficulty;
   Json given;

@@ -67,7 +67,9 @@ TEST_F(SpawnTest, TheRuleTakesTheMobsOwnChanceAndCountSetting) {
     EXPECT_EQ(r->chance, c.chance) << (c.setting ? c.setting : "none");
     EXPECT_FALSE(r->catch_up);
     EXPECT_EQ(r->interval, 30);
-    if (c.line) EXPECT_TRUE(ts.log.contains(c.line)) << c.setting;
+    if (c.line) {
+      EXPECT_TRUE(ts.log.contains(c.line)) << c.setting;
+    }
   }
 
   ts.api().settings().set("test:b", "0,5");
@@ -290,7 +292,9 @@ TEST_F(SpawnSettingsTest, TheGlobalChanceScalesAndSpawningOffRegistersNothing) {
     size_t before = ts.api().world().node_rules().periodic_count();
     mobs.spawn_specific("test:a", {"air"}, {}, 0, 15, 30, 5000, 1, -31000, 31000);
     ASSERT_EQ(ts.api().world().node_rules().periodic_count() - before, c.rules) << c.chance;
-    if (c.rules) EXPECT_EQ(ts.api().world().node_rules().periodic_rules().back()->chance, c.rule_chance) << c.chance;
+    if (c.rules) {
+      EXPECT_EQ(ts.api().world().node_rules().periodic_rules().back()->chance, c.rule_chance) << c.chance;
+    }
   }
 }
 

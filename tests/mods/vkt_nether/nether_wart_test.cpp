@@ -26,7 +26,9 @@ TEST_F(NetherWart, PlantingOnSoulSandOnly) {
     place({0, 2, 0}, {0, 3, 0});
     EXPECT_EQ(at({0, 3, 0}), c.planted ? kStages[0] : "air") << c.soil;
     EXPECT_EQ(player->wielded_item().count(), c.planted ? 2 : 3) << c.soil;
-    if (c.planted) EXPECT_EQ(world().get_node({0, 3, 0}).param2, 3);
+    if (c.planted) {
+      EXPECT_EQ(world().get_node({0, 3, 0}).param2, 3);
+    }
   }
 }
 

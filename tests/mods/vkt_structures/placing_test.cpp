@@ -30,7 +30,9 @@ TEST(Placing, StylesPlaceTheirFilesAtTheirCorners) {
   for (const Row& r : rows) {
     const Pos pos{x += 40, 0, 0};
     EXPECT_EQ(s.structures().call_struct(pos, r.style, "0"), true) << r.style;
-    if (!r.name.empty()) EXPECT_EQ(s.name_at(pos + r.cell), r.name) << r.style;
+    if (!r.name.empty()) {
+      EXPECT_EQ(s.name_at(pos + r.cell), r.name) << r.style;
+    }
   }
   EXPECT_NE(s.name_at(Pos{160, 0, 0} - Pos{6, 0, 6}).find("stonebrick"), std::string::npos);
   EXPECT_EQ(s.structures().call_struct({0, 0, 0}, "castle"), std::nullopt);

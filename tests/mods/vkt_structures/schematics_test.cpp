@@ -52,8 +52,11 @@ TEST(Schematics, FilesUseOnlyNodesOfThisGame) {
       if (later.count(name)) continue;
       const ItemDef* def = items.find(name);
       ASSERT_TRUE(def && def->type == ItemType::node) << file << ": " << name;
-      if (name == "default:chest") EXPECT_EQ(file, "vkt_structures_igloo_basement.mts");
-      else if (def->on_construct) EXPECT_FALSE(construct_sets_up(server, name)) << file << ": " << name;
+      if (name == "default:chest") {
+        EXPECT_EQ(file, "vkt_structures_igloo_basement.mts");
+      } else if (def->on_construct) {
+        EXPECT_FALSE(construct_sets_up(server, name)) << file << ": " << name;
+      }
     }
   }
   EXPECT_EQ(files, 20);
