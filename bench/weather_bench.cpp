@@ -1,6 +1,8 @@
 // One server step of the weather (sky colour, weather, snow, rain and
 // thunder step callbacks) for players outdoors in a thunderstorm. The
 // particle events are made but not printed, as with `events -particle`.
+// The world around the players is generated before the timing, so that the
+// steps timed do the weather's work and not the map's.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -20,7 +22,6 @@ void BM_WeatherStepInThunder(benchmark::State& state) {
   o.overrides = {{"mg_name", "singlenode"}};
   Engine engine(o);
   engine.start(select_modules({"vkt_init", "vkt_worlds", "lightning", "vkt_weather"}), load_order_rules());
-  engine.world.emerge_area({-48, 0, -48}, {47, 31, 47});
   size_t printed = 0;
   engine.events.set_listener([&printed](const Json&) { ++printed; });
   engine.events.set_hidden("particle", true);
@@ -32,6 +33,10 @@ void BM_WeatherStepInThunder(benchmark::State& state) {
     p->set_pos({-40.0 + 80.0 * (i % side) / side, 10, -40.0 + 80.0 * (i / side) / side});
     p->set_look(0.3 * i, 0);
   }
+  // Steps until every block within reach of the players is in the map.
+  for (int i = 0; i < 10000 && (i < 2 || engine.emerge.waiting_blocks() > 0); ++i) engine.step(0.1);
+  if (engine.emerge.waiting_blocks() > 0) state.SkipWithError("the world around the players was not generated");
+  engine.save(); // stores the new blocks now, not a batch in each timed step
   auto* weather = engine.modules.table<VktWeather>("vkt_weather");
   weather->change_weather("thunder", 1000000);
   engine.step(0.1); // the storm's first step sets it up

@@ -16,7 +16,8 @@ std::string ItemRegistry::qualified_name(const std::string& name) const {
 
 namespace {
 
-ItemDef typed(ItemDef def, ItemType type, int default_stack_max) {
+// Fills the defaults in place; the caller moves the record on once.
+ItemDef&& typed(ItemDef& def, ItemType type, int default_stack_max) {
   def.type = type;
   if (def.stack_max <= 0) def.stack_max = type == ItemType::tool ? 1 : default_stack_max;
   if (def.short_description.empty()) {
@@ -25,7 +26,7 @@ ItemDef typed(ItemDef def, ItemType type, int default_stack_max) {
   }
   if (def.light_source < 0) def.light_source = 0;
   if (def.light_source > 14) def.light_source = 14;
-  return def;
+  return std::move(def);
 }
 
 } // namespace
@@ -33,24 +34,24 @@ ItemDef typed(ItemDef def, ItemType type, int default_stack_max) {
 const ItemDef& ItemRegistry::register_node(ItemDef def) {
   def.name = qualified_name(def.name);
   if (def.name.empty()) throw std::invalid_argument("a node needs a name");
-  return register_item(typed(std::move(def), ItemType::node, default_stack_max_));
+  return register_item(typed(def, ItemType::node, default_stack_max_));
 }
 
 const ItemDef& ItemRegistry::register_craftitem(ItemDef def) {
   def.name = qualified_name(def.name);
-  return register_item(typed(std::move(def), ItemType::craft, default_stack_max_));
+  return register_item(typed(def, ItemType::craft, default_stack_max_));
 }
 
 const ItemDef& ItemRegistry::register_tool(ItemDef def) {
   def.name = qualified_name(def.name);
-  return register_item(typed(std::move(def), ItemType::tool, default_stack_max_));
+  return register_item(typed(def, ItemType::tool, default_stack_max_));
 }
 
 const ItemDef& ItemRegistry::register_plain_item(ItemDef def) {
   def.name = qualified_name(def.name);
   // The platform default, not the raised one: the hand and other plain
   // items are not what the game's default stack maximum is about.
-  return register_item(typed(std::move(def), ItemType::none, 99));
+  return register_item(typed(def, ItemType::none, 99));
 }
 
 void ItemRegistry::set_default_stack_max(int n) {

@@ -10,7 +10,7 @@ namespace vk {
 GeneratorBase::GeneratorBase(Mapgen& service, const MapgenParams& params)
     : service_(service), params_(params), items_(service.items()),
       nodes_(resolve_mapgen_nodes(service.items(), &service.log())),
-      tables_(service.registry.resolve(service.items())), selector_(service.registry.biomes(), params.seed) {}
+      tables_(service.resolved_tables()), selector_(service.registry.biomes(), params.seed) {}
 
 std::function<void()> GeneratorBase::written_work(const Pos& node_min, const Pos& node_max, uint64_t blockseed) {
   return [service = &service_, node_min, node_max, blockseed, notices = std::move(notices_)]() mutable {

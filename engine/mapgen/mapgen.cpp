@@ -1,5 +1,6 @@
 #include "engine/mapgen/mapgen.h"
 
+#include "engine/content/registry.h"
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
 #include "engine/mapgen/generator_base.h"
@@ -44,6 +45,14 @@ std::unique_ptr<GeneratorBase> Mapgen::build_generator() {
   if (kind == "flat") return std::make_unique<FlatGenerator>(*this, p);
   if (kind == "v6") return std::make_unique<V6Generator>(*this, p);
   return std::make_unique<BiomeGenerator>(*this, p);
+}
+
+MapgenRegistry::Resolved Mapgen::resolved_tables() {
+  std::lock_guard<std::mutex> lock(resolved_mutex_);
+  if (!resolved_ || resolved_->registry_revision != registry.revision() ||
+      resolved_->item_revision != items_.revision() || resolved_->content_count != items_.content_count())
+    resolved_ = ResolvedAt{registry.revision(), items_.revision(), items_.content_count(), registry.resolve(items_)};
+  return resolved_->tables;
 }
 
 GeneratorBase& Mapgen::query_generator() {

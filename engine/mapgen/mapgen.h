@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -55,6 +56,11 @@ public:
   const ItemRegistry& items() const { return items_; }
   Log& log() const { return log_; }
 
+  // The registry's tables resolved against the items: resolved again only
+  // when either changed since, so the generators made together (one per
+  // worker) share one resolution and its warnings are logged once.
+  MapgenRegistry::Resolved resolved_tables();
+
 private:
   GeneratorBase& query_generator();
   std::unique_ptr<GeneratorBase> build_generator();
@@ -68,6 +74,13 @@ private:
   GenNotices current_;
   std::unique_ptr<GeneratorBase> query_;
   uint64_t query_revision_ = 0;
+  struct ResolvedAt {
+    uint64_t registry_revision, item_revision;
+    size_t content_count; // stored-world placeholders take content numbers without a revision
+    MapgenRegistry::Resolved tables;
+  };
+  std::optional<ResolvedAt> resolved_;
+  std::mutex resolved_mutex_;
 };
 
 } // namespace vk

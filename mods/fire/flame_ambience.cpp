@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/map/map_block.h"
 #include "engine/map/world.h"
 #include "engine/players/effects.h"
 #include "engine/players/player.h"
@@ -10,6 +11,22 @@
 #include "engine/server/server.h"
 
 namespace vk {
+
+namespace {
+
+// Whether a cell of the block at `bp` can match: a loaded block holding
+// none of the matched contents is passed over. Unloaded cells and cells
+// outside the world read as "ignore".
+bool may_match(const World& world, const NodeMatcher& m, const Pos& bp) {
+  if (m.matches(CONTENT_IGNORE)) return true;
+  const MapBlock* b = world.loaded_block(bp);
+  if (!b) return false;
+  for (const auto& e : b->summary.entries())
+    if (m.matches(e.content)) return true;
+  return false;
+}
+
+} // namespace
 
 FlameAmbience::FlameAmbience(Api& api, std::vector<std::string> flame_nodes)
     : api_(api), flames_(api.items(), std::move(flame_nodes)) {}
@@ -34,17 +51,28 @@ void FlameAmbience::update_player_sound(ObjectRef& player) {
   const Pos c = round_to_node(player.pos());
   int n = 0;
   Pos lo{0, 0, 0}, hi{0, 0, 0};
-  for (int z = c.z - kRadius; z <= c.z + kRadius; ++z)
-    for (int y = c.y - kRadius; y <= c.y + kRadius; ++y)
-      for (int x = c.x - kRadius; x <= c.x + kRadius; ++x) {
-        const Pos p{x, y, z};
-        if (!m.matches(world.get_content(p))) continue;
-        if (n++ == 0) {
-          lo = hi = p;
-        } else {
-          lo = {std::min(lo.x, x), std::min(lo.y, y), std::min(lo.z, z)};
-          hi = {std::max(hi.x, x), std::max(hi.y, y), std::max(hi.z, z)};
-        }
+  // The count and the bounds of the flames do not depend on the order the
+  // cells are looked at, so the cube is walked a block at a time.
+  const Pos from = c - Pos{kRadius, kRadius, kRadius}, to = c + Pos{kRadius, kRadius, kRadius};
+  const Pos block_from = node_to_block(from), block_to = node_to_block(to);
+  for (int bz = block_from.z; bz <= block_to.z; ++bz)
+    for (int by = block_from.y; by <= block_to.y; ++by)
+      for (int bx = block_from.x; bx <= block_to.x; ++bx) {
+        const Pos bp{bx, by, bz};
+        if (!may_match(world, m, bp)) continue;
+        const Pos cell_from = block_origin(bp), cell_to = cell_from + Pos{15, 15, 15};
+        for (int z = std::max(from.z, cell_from.z); z <= std::min(to.z, cell_to.z); ++z)
+          for (int y = std::max(from.y, cell_from.y); y <= std::min(to.y, cell_to.y); ++y)
+            for (int x = std::max(from.x, cell_from.x); x <= std::min(to.x, cell_to.x); ++x) {
+              const Pos p{x, y, z};
+              if (!m.matches(world.get_content(p))) continue;
+              if (n++ == 0) {
+                lo = hi = p;
+              } else {
+                lo = {std::min(lo.x, x), std::min(lo.y, y), std::min(lo.z, z)};
+                hi = {std::max(hi.x, x), std::max(hi.y, y), std::max(hi.z, z)};
+              }
+            }
       }
   if (n == 0) return;
   SoundParams params;

@@ -31,54 +31,80 @@ constexpr double kNoDigGroups = -1;
 std::string tool_group(const char* kind, const char* material) { return std::string(kind) + "_dig_" + material; }
 std::string mini_group(const char* kind) { return std::string(kind) + "_dig"; }
 
+// The group names the pass reads and writes, made once rather than per node.
+struct GroupNames {
+  std::array<std::string, kToolKinds.size()> tool_kinds;
+  std::array<std::string, kMiniKinds.size()> mini_kinds;
+  std::string solid = "solid", not_solid = "not_solid", opaque = "opaque", not_opaque = "not_opaque",
+              wool = "wool", hardness = "_vkt_hardness";
+  GroupNames() {
+    for (size_t i = 0; i < kToolKinds.size(); ++i) tool_kinds[i] = kToolKinds[i];
+    for (size_t i = 0; i < kMiniKinds.size(); ++i) mini_kinds[i] = kMiniKinds[i].name;
+  }
+};
+
 bool has_group(const Groups& groups, const std::string& name) { return groups.count(name) != 0; }
 
 bool box_is_regular(const NodeBox& box) { return box.type.empty() || box.type == "regular"; }
 
-bool mini_kind_applies(const std::string& kind, const ItemDef& node) {
+bool mini_kind_applies(const GroupNames& names, size_t mini, const ItemDef& node) {
+  const std::string& kind = names.mini_kinds[mini];
   if (kind == "handy") return true;
-  if (kind == "shearsy_wool") return has_group(node.groups, kind) && has_group(node.groups, "wool");
+  if (kind == "shearsy_wool") return has_group(node.groups, kind) && has_group(node.groups, names.wool);
   if (kind == "swordy_cobweb") return has_group(node.groups, kind) && node.name == "vkt_core:cobweb";
   return has_group(node.groups, kind);
 }
 
+// The groups are changed in place: the ones the pass adds ("solid",
+// "opaque", the dig-time groups) are none of the ones it reads.
 class Pass {
 public:
-  explicit Pass(VktAutogroup& table) : table_(table) {}
+  explicit Pass(VktAutogroup& table) {
+    for (const auto& name : dig_time_group_names())
+      times_.push_back({&name, &table.digtimes[name], &table.creativetimes[name]});
+  }
 
   void visit(ItemDef& node) {
-    Groups groups = node.groups;
+    Groups& groups = node.groups;
     if (node.walkable && box_is_regular(node.collision_box) && box_is_regular(node.node_box) &&
-        group_rating(groups, "not_solid") == 0)
-      groups["solid"] = 1;
-    if (node.paramtype != ParamType::light && !node.sunlight_propagates && group_rating(groups, "not_opaque") == 0)
-      groups["opaque"] = 1;
-    const double hardness = node.field<double>("_vkt_hardness", 0);
-    if (hardness != kNoDigGroups) {
-      for (const char* kind : kToolKinds) {
-        if (!has_group(node.groups, kind)) continue;
-        const int expected = node.group(kind);
-        for (size_t i = 0; i < kMaterials.size(); ++i)
-          add_time(groups, tool_group(kind, kMaterials[i].name),
-                   dig_time(hardness, int(i) + 1, expected, kMaterials[i].divisor));
-      }
-      for (const MiniKind& mini : kMiniKinds) {
-        if (!mini_kind_applies(mini.name, node)) continue;
-        add_time(groups, mini_group(mini.name), dig_time(hardness, node.group(mini.name), 1, mini.divisor));
-      }
+        group_rating(groups, names_.not_solid) == 0)
+      groups[names_.solid] = 1;
+    if (node.paramtype != ParamType::light && !node.sunlight_propagates &&
+        group_rating(groups, names_.not_opaque) == 0)
+      groups[names_.opaque] = 1;
+    const double hardness = node.field<double>(names_.hardness, 0);
+    if (hardness == kNoDigGroups) return;
+    for (size_t k = 0; k < kToolKinds.size(); ++k) {
+      auto kind = groups.find(names_.tool_kinds[k]);
+      if (kind == groups.end()) continue;
+      const int expected = kind->second;
+      for (size_t i = 0; i < kMaterials.size(); ++i)
+        add_time(groups, k * kMaterials.size() + i, dig_time(hardness, int(i) + 1, expected, kMaterials[i].divisor));
     }
-    node.groups = std::move(groups);
+    for (size_t m = 0; m < kMiniKinds.size(); ++m) {
+      if (!mini_kind_applies(names_, m, node)) continue;
+      add_time(groups, kToolKinds.size() * kMaterials.size() + m,
+               dig_time(hardness, group_rating(groups, names_.mini_kinds[m]), 1, kMiniKinds[m].divisor));
+    }
   }
 
 private:
-  void add_time(Groups& groups, const std::string& group, double time) {
-    auto& times = table_.digtimes[group];
-    times.push_back(time);
-    table_.creativetimes[group].push_back(0);
-    groups[group] = int(times.size());
+  struct Times {
+    const std::string* group;
+    std::vector<double>* dig;
+    std::vector<double>* creative;
+  };
+
+  // `index` counts in the order of dig_time_group_names().
+  void add_time(Groups& groups, size_t index, double time) {
+    Times& t = times_[index];
+    t.dig->push_back(time);
+    t.creative->push_back(0);
+    groups[*t.group] = int(t.dig->size());
   }
 
-  VktAutogroup& table_;
+  const GroupNames names_;
+  std::vector<Times> times_;
 };
 
 } // namespace
@@ -116,11 +142,7 @@ std::map<std::string, ToolGroupCap> dig_time_capabilities(const DigTimes& times,
 }
 
 void assign_dig_groups(ItemRegistry& items, VktAutogroup& table) {
-  for (const auto& name : dig_time_group_names()) {
-    table.digtimes[name];
-    table.creativetimes[name];
-  }
-  Pass pass(table);
+  Pass pass(table); // makes every dig-time group's entry, nodes or not
   // "unknown" is the engine's stand-in for unregistered content, not a node of the game.
   for (const ItemDef* def : items.all())
     if (def->is_node() && def->diggable && def->name != "ignore" && def->name != "unknown")

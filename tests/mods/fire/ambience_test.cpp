@@ -61,6 +61,20 @@ TEST_F(Ambience, TheLoopSitsAtTheFlameOrTheCentreOfTheirBox) {
   EXPECT_EQ(loops_for("sam")[0]["pos"], Json::array({-0.5, 4, 5.5}));
 }
 
+// The cube of 8 nodes around the player spans several blocks: flames at its
+// far corners count, ones a node beyond it do not.
+TEST_F(Ambience, FlamesCountUpToTheEdgeOfTheCubeAcrossBlocks) {
+  ts.cmd("pos sam 8,8,8");
+  for (Pos p : {Pos{0, 0, 0}, Pos{16, 16, 16}, Pos{-1, 8, 8}, Pos{17, 8, 8}, Pos{8, -1, 8}, Pos{8, 8, 17}})
+    set(p, kPermanentFlame);
+  ts.events.clear();
+  fire().update_player_sound(*ts.api().players().get("sam"));
+  auto loops = loops_for("sam");
+  ASSERT_EQ(loops.size(), 1u);
+  EXPECT_EQ(loops[0]["pos"], Json::array({8, 8, 8}));
+  EXPECT_NEAR(loops[0]["gain"].get<double>(), 0.075, 1e-9); // two flames
+}
+
 TEST_F(Ambience, EachCycleReplacesTheLoopAndStopsItWhenTheFlamesAreGone) {
   ts.cmd("join kim");
   ts.cmd("pos kim 100.5,1,0.5"); // no flames near kim
