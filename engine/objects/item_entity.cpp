@@ -27,19 +27,17 @@ struct DroppedItem {
   std::optional<Vec3d> merge_search_pos;
   // What game code that extends the type keeps per item.
   std::any extension;
+  // The time to live in force, read again only when the settings change.
+  std::optional<uint64_t> ttl_read_at;
+  double ttl = 0;
 };
 
-// The time to live in force, read again only when the settings change.
-double item_ttl(const Settings& settings) {
-  struct Read {
-    const Settings* from = nullptr;
-    uint64_t changes = 0;
-    double ttl = 0;
-  };
-  thread_local Read read;
-  if (read.from != &settings || read.changes != settings.changes())
-    read = {&settings, settings.changes(), settings.get_double("item_entity_ttl", 900)};
-  return read.ttl;
+double item_ttl(DroppedItem& d, const Settings& settings) {
+  if (d.ttl_read_at != settings.changes()) {
+    d.ttl = settings.get_double("item_entity_ttl", 900);
+    d.ttl_read_at = settings.changes();
+  }
+  return d.ttl;
 }
 
 DroppedItem& state(Entity& self) {
@@ -136,7 +134,7 @@ void on_step(Entity& self, double dtime, const MoveResult& moveresult) {
   // nor merges, until its carrier lets it go.
   if (attached(self)) return;
   d.age += dtime;
-  const double ttl = item_ttl(om.settings());
+  const double ttl = item_ttl(d, om.settings());
   if ((ttl > 0 && d.age >= ttl) || d.stack.empty()) {
     om.remove(&self);
     return;

@@ -222,8 +222,13 @@ TEST(Emerge, KeptPlansLoadWhatAFreshLookAroundWouldAtEveryStep) {
     // in range leaving the map, and blocks ahead loaded by other means.
     if (n % 7 == 6) alice->set_pos(alice->pos() + Vec3d{16, 0, 0});
     if (n % 5 == 2) bob->set_look(0.3 * n, 0.1);
-    if (n == 40) ASSERT_TRUE(e.world.unload_block(node_to_block(round_to_node(bob->pos())) + Pos{0, 1, 0}));
-    if (n == 55) e.world.emerge_area(round_to_node(alice->pos()) + Pos{32, 0, 0}, round_to_node(alice->pos()) + Pos{48, 0, 0});
+    if (n == 40) {
+      ASSERT_TRUE(e.world.unload_block(node_to_block(round_to_node(bob->pos())) + Pos{0, 1, 0}));
+    }
+    if (n == 55) {
+      const Pos ahead = round_to_node(alice->pos()) + Pos{32, 0, 0};
+      e.world.emerge_area(ahead, ahead + Pos{16, 0, 0});
+    }
     std::vector<EmergeViewer> viewers;
     for (const auto& p : e.players.connected()) viewers.push_back({p->pos(), p->look_dir()});
     const std::vector<Pos> expected = plan_emerge(viewers, 3, 4, missing);
