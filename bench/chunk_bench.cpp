@@ -1,8 +1,8 @@
 // The world around players with the default generator and full tables: one
 // chunk end to end through the map (generator, merge, light, liquids queued)
 // against the generator's own time in the same run; generation throughput by
-// number of workers; the step time while players explore new ground; joining
-// a new player on a new world.
+// number of workers; merging a chunk between older ones; the step time while
+// players explore new ground; joining a new player on a new world.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -92,11 +92,48 @@ void BM_GenerationThroughput(benchmark::State& state) {
 }
 BENCHMARK(BM_GenerationThroughput)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Four players walking out from the spawn in four directions at 4 nodes a
-// second, 0.1 s steps in real time: the step times of the run.
-void BM_StepWhilePlayersExplore(benchmark::State& state) {
+// Merging a chunk onto the map between older ones: a surface chunk first,
+// then the chunk above it (whose ground shades the older one's columns) and
+// the chunk below it (under the older one's floor). Only the merges are
+// timed; the worker computes each chunk meanwhile.
+void BM_MergeChunkBetweenOlderOnes(benchmark::State& state) {
+  auto e = terrain_engine();
+  auto merge = [&](const Pos& node) {
+    e->world.request_chunk_of(node_to_block(node));
+    for (;;) {
+      auto t0 = std::chrono::steady_clock::now();
+      bool joined = !e->world.merge_ready_chunks(1).empty();
+      double ms = ms_since(t0);
+      if (joined) return ms;
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+  };
+  double above_ms = 0, below_ms = 0;
+  int32_t column = 0;
   for (auto _ : state) {
-    auto e = terrain_engine(std::max(1, int(std::thread::hardware_concurrency()) - 1));
+    const int32_t x = (column % 600 - 300) * 80;
+    const int32_t z = column / 600 * 80 + 400;
+    merge({x, 0, z});
+    const double above = merge({x, 80, z});
+    const double below = merge({x, -80, z});
+    above_ms += above;
+    below_ms += below;
+    state.SetIterationTime((above + below) / 1000);
+    e->world.unload_unused_blocks(-1);
+    ++column;
+  }
+  const double n = double(state.iterations());
+  state.counters["above_ms"] = above_ms / n;
+  state.counters["below_ms"] = below_ms / n;
+}
+BENCHMARK(BM_MergeChunkBetweenOlderOnes)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(12);
+
+// Four players walking out from the spawn in four directions at 4 nodes a
+// second, 0.1 s steps in real time: the step times of the run, with the
+// default number of workers and with a given number.
+void explore(benchmark::State& state, int workers) {
+  for (auto _ : state) {
+    auto e = terrain_engine(workers);
     e->settings.set("static_spawnpoint", "0,10,0");
     const Vec3d dirs[4] = {{1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}};
     std::vector<PlayerPtr> walkers;
@@ -120,7 +157,17 @@ void BM_StepWhilePlayersExplore(benchmark::State& state) {
     state.counters["chunks_left"] = double(e->world.pending_chunks());
   }
 }
+
+void BM_StepWhilePlayersExplore(benchmark::State& state) {
+  explore(state, std::max(1, int(std::thread::hardware_concurrency()) - 1));
+}
 BENCHMARK(BM_StepWhilePlayersExplore)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+void BM_StepWhilePlayersExploreWithWorkers(benchmark::State& state) {
+  explore(state, int(state.range(0)));
+  state.SetLabel("target: median below 3 ms, p99 below 10 ms, max below 20 ms");
+}
+BENCHMARK(BM_StepWhilePlayersExploreWithWorkers)->Arg(1)->Arg(8)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 // A new player on a new world until the ground under them is generated.
 void BM_JoinNewPlayerOnNewWorld(benchmark::State& state) {

@@ -1,11 +1,13 @@
 // A steady server step under load: a liquid pass over a settled ocean, a
-// flow settling down a slope, the step of many resting dropped items, and the
-// node timer step over many loaded blocks that hold no timers.
+// flow settling down a slope, the step of many resting dropped items (on a
+// floor of its own and on the map), and the node timer step over many loaded
+// blocks that hold no timers.
 #include <benchmark/benchmark.h>
 
 #include "engine/core/random.h"
 #include "engine/objects/item_entity.h"
 #include "engine/objects/object_manager.h"
+#include "engine/players/player.h"
 #include "engine/server/engine.h"
 
 using namespace vk;
@@ -144,7 +146,77 @@ void BM_RestingDroppedItems(benchmark::State& state) {
 }
 BENCHMARK(BM_RestingDroppedItems)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
+// The timed object step alone, apart from the steps that set the scene (for
+// instruction counts of the timed part).
+[[gnu::noinline]] void step_objects(ObjectManager& om, double dtime) { om.step(dtime); }
+
+// The same on the map itself: a stone floor in blocks of air, the items
+// resting on it looked at through the map as in a running game.
+void BM_RestingDroppedItemsOnTheMap(benchmark::State& state) {
+  Engine e(quiet_options());
+  ItemDef stone;
+  stone.name = "b:stone";
+  stone.type = ItemType::node;
+  e.items.register_item(stone);
+  e.world.set_block_store(std::make_unique<AirStore>());
+  e.world.emerge_area({-32, -16, -32}, {31, 15, 31});
+  for (int z = -24; z <= 24; ++z)
+    for (int x = -24; x <= 24; ++x) e.world.set_node({x, -1, z}, {"b:stone", 0, 0});
+  ObjectManager& om = e.entities;
+  const int count = int(state.range(0));
+  PcgRandom rng(5);
+  for (int i = 0; i < count; ++i)
+    add_item(om, {rng.range(-2000, 2000) / 100.0, 1.0, rng.range(-2000, 2000) / 100.0}, ItemStack("b:stone", 99));
+  for (int i = 0; i < 100; ++i) om.step(0.05); // they land and rest
+  for (auto _ : state) step_objects(om, 0.05);
+  state.counters["items"] = double(e.objects.size());
+  state.SetLabel(count >= 5000 ? "target: below 3 ms" : "target: below 0.5 ms");
+}
+BENCHMARK(BM_RestingDroppedItemsOnTheMap)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+
 // 25 x 25 x 25 = 15,625 loaded blocks, none holding a timer.
+// Stored blocks within 5 blocks of the given block centres, none beyond
+// (never generated, and no generator to make them).
+class BallStore : public BlockStore {
+public:
+  explicit BallStore(std::vector<Pos> centres) : centres_(std::move(centres)) {}
+  std::optional<MapBlock> load(const Pos& blockpos) override {
+    for (const Pos& c : centres_)
+      if ((blockpos - c).dot(blockpos - c) <= 25) return MapBlock(blockpos);
+    return std::nullopt;
+  }
+  bool save(const std::vector<const MapBlock*>&) override { return true; }
+  std::optional<std::string> get_world_value(const std::string&) override { return std::nullopt; }
+  void set_world_value(const std::string&, const std::string&) override {}
+
+private:
+  std::vector<Pos> centres_;
+};
+
+[[gnu::noinline]] void step_server(Engine& e, double dtime) { e.step(dtime); }
+
+// Four players far apart, each in a ball of loaded blocks (radius 5 blocks)
+// inside the default generate distance (10), waiting for the blocks beyond,
+// which never come: the step's share of looking for the blocks they miss.
+void BM_EmergeWhilePlayersWait(benchmark::State& state) {
+  EngineOptions o = quiet_options();
+  o.overrides = {{"static_spawnpoint", "8,8,8"}, {"server_unload_unused_data_timeout", "100000"}};
+  Engine e(o);
+  std::vector<Pos> centres;
+  for (int i = 0; i < 4; ++i) centres.push_back({i * 100, 0, 0});
+  e.world.set_block_store(std::make_unique<BallStore>(centres));
+  for (int i = 0; i < 4; ++i) {
+    PlayerPtr p = e.players.join("p" + std::to_string(i));
+    p->set_pos(to_real(block_origin(centres[size_t(i)])) + Vec3d{8, 8, 8});
+    p->set_look(0.5 * i, 0);
+  }
+  for (int i = 0; i < 80; ++i) e.step(0.1); // the balls load
+  for (auto _ : state) step_server(e, 0.1);
+  state.counters["loaded_blocks"] = double(e.world.loaded_block_count());
+  state.counters["waiting"] = double(e.emerge.waiting_blocks());
+}
+BENCHMARK(BM_EmergeWhilePlayersWait)->Unit(benchmark::kMicrosecond);
+
 void BM_NodeTimersOverManyBlocksWithoutTimers(benchmark::State& state) {
   AirStore store;
   Engine e(quiet_options());

@@ -33,7 +33,7 @@ void Settings::parse(const std::string& text, const std::string& source) {
       if (log_) log_->warning("Settings: " + source + ":" + std::to_string(number) + ": ignoring malformed line");
       continue;
     }
-    values_[kv->first] = kv->second;
+    set(kv->first, kv->second);
   }
 }
 

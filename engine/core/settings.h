@@ -29,15 +29,24 @@ public:
   bool get_bool(const std::string& key, bool def) const;
   int64_t get_int(const std::string& key, int64_t def) const;
   double get_double(const std::string& key, double def) const;
-  void set(const std::string& key, const std::string& value) { values_[key] = value; }
-  void set_bool(const std::string& key, bool v) { values_[key] = v ? "true" : "false"; }
-  void remove(const std::string& key) { values_.erase(key); }
+  void set(const std::string& key, const std::string& value) {
+    values_[key] = value;
+    ++changes_;
+  }
+  void set_bool(const std::string& key, bool v) { set(key, v ? "true" : "false"); }
+  void remove(const std::string& key) {
+    values_.erase(key);
+    ++changes_;
+  }
   std::vector<std::string> keys() const;
+  // Moves whenever a value is set or removed: a value read stays valid while it is the same.
+  uint64_t changes() const { return changes_; }
 
 private:
   void warn_invalid(const std::string& key, const std::string& value, const std::string& def) const;
   Log* log_;
   std::map<std::string, std::string> values_;
+  uint64_t changes_ = 0;
 };
 
 // The world's `seed`: a signed or unsigned 64-bit number (new worlds store an

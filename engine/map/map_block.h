@@ -163,6 +163,9 @@ struct MapBlock {
   double timestamp = -1;   // game time of the last save; -1 never saved
   ChangeFlag modified;     // changed since the last save
   double last_used = 0;    // game time the map last used it (not stored)
+  // The world's count of cell changes when a cell's node last changed or the
+  // block joined the map (not stored).
+  uint64_t cell_stamp = 0;
 
   ContentSummary summary; // of `content`
 

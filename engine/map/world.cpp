@@ -1,6 +1,8 @@
 #include "engine/map/world.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <stdexcept>
 
 #include "engine/core/clock.h"
@@ -12,9 +14,18 @@
 
 namespace vk {
 
+namespace {
+
+// Moves whenever a world is made or goes: answers kept for a world's address
+// are not taken for another world's at the same address.
+std::atomic<uint64_t> world_generation{0};
+
+} // namespace
+
 World::World(ItemRegistry& items, Clock& clock, Log& log, Settings& settings, SharedRandom& random)
     : items_(items), clock_(clock), log_(log), settings_(settings), random_(random),
       owned_store_(std::make_unique<MemoryBlockStore>()), store_(owned_store_.get()), rules_(*this) {
+  ++world_generation;
   falling_handler_ = [this](const Pos& from, const Node& node, const NodeMeta& meta) {
     land_falling_node(from, node, meta);
   };
@@ -26,7 +37,7 @@ World::World(ItemRegistry& items, Clock& clock, Log& log, Settings& settings, Sh
   };
 }
 
-World::~World() = default;
+World::~World() { ++world_generation; }
 
 void World::attach(Server& server) {
   server.add_phase(Server::phase_node_timers, [this](double dtime) { run_timers(dtime); });
@@ -160,6 +171,7 @@ MapBlock* World::adopt_block(std::unique_ptr<MapBlock> owned, bool from_store, b
   raw->modified.note_in(changed_blocks_, bp);
   cache_block_ = nullptr;
   touch(*raw);
+  raw->cell_stamp = ++cell_changes_;
   if (from_store) {
     timers_after_load(*raw);
     restore_queued_liquid(*raw);
@@ -471,6 +483,41 @@ std::optional<Node> World::get_node_or_nothing(const Pos& p) const {
   return Node{items_.node_name(b->content[i]), b->param1[i], b->param2[i]};
 }
 
+std::optional<uint64_t> World::cell_stamp(const Pos& a, const Pos& b) const {
+  const Pos lo = node_to_block({std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)});
+  const Pos hi = node_to_block({std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)});
+  if (int64_t(hi.x - lo.x + 1) * (hi.y - lo.y + 1) * (hi.z - lo.z + 1) > 27) return std::nullopt;
+  // Many objects at rest ask about the same few boxes of blocks step after
+  // step: while no cell changed and no block joined or left anywhere, the
+  // answer for a box is the one found last time.
+  struct Known {
+    const World* world = nullptr;
+    uint64_t generation = 0;
+    Pos lo, hi;
+    uint64_t changes = 0, unloaded = 0, stamp = 0;
+  };
+  thread_local std::array<Known, 4096> known;
+  const uint64_t generation = world_generation.load(std::memory_order_relaxed);
+  const uint32_t slot = (uint32_t(lo.x) * 73856093u) ^ (uint32_t(lo.y) * 19349663u) ^ (uint32_t(lo.z) * 83492791u) ^
+                        (uint32_t(hi.x - lo.x) << 1) ^ (uint32_t(hi.y - lo.y) << 3) ^ (uint32_t(hi.z - lo.z) << 5);
+  Known& k = known[slot & (known.size() - 1)];
+  if (k.world == this && k.generation == generation && k.lo == lo && k.hi == hi && k.changes == cell_changes_ &&
+      k.unloaded == unloaded_blocks_)
+    return k.stamp;
+  // The newest change among the blocks, and which of them are loaded: a
+  // block that joins brings a newer stamp, one that leaves clears its bit.
+  uint64_t newest = 0, loaded = 0, bit = 1;
+  for (int32_t z = lo.z; z <= hi.z; ++z)
+    for (int32_t y = lo.y; y <= hi.y; ++y)
+      for (int32_t x = lo.x; x <= hi.x; ++x, bit <<= 1)
+        if (const MapBlock* blk = loaded_block({x, y, z})) {
+          newest = std::max(newest, blk->cell_stamp);
+          loaded |= bit;
+        }
+  k = {this, generation, lo, hi, cell_changes_, unloaded_blocks_, newest << 27 | loaded};
+  return k.stamp;
+}
+
 Node World::get_node(const Pos& p) const { return get_node_or_nothing(p).value_or(Node{"ignore", 0, 0}); }
 
 bool World::box_has_unloaded(const Pos& a, const Pos& b) const {
@@ -494,6 +541,7 @@ void World::write_cell(MapBlock& b, const Pos& p, content_t c, uint8_t param1, u
   b.set_content(i, c);
   b.param2[i] = param2;
   b.modified = true;
+  b.cell_stamp = ++cell_changes_;
 }
 
 void World::after_cells_changed(const std::vector<LightChange>& changes) {

@@ -147,6 +147,11 @@ public:
   void refresh_active_blocks_soon() { active_stale_ = true; }
 
   // ---- reading
+  // Moves whenever a cell of the blocks covering the box of nodes changes its
+  // node (content or param2), or one of those blocks joins or leaves the map:
+  // what was read of those cells holds while it stays the same. nullopt for
+  // a box over more than 27 blocks.
+  std::optional<uint64_t> cell_stamp(const Pos& a, const Pos& b) const;
   Node get_node(const Pos& p) const; // "ignore" when unloaded
   std::optional<Node> get_node_or_nothing(const Pos& p) const;
   content_t get_content(const Pos& p) const; // CONTENT_IGNORE when unloaded
@@ -398,6 +403,8 @@ private:
   ItemRegistry& items_;
   Clock& clock_;
   uint64_t unloaded_blocks_ = 0;
+  // Cell writes and blocks joining the map so far (the blocks' cell stamps).
+  uint64_t cell_changes_ = 0;
   Log& log_;
   Settings& settings_;
   SharedRandom& random_;

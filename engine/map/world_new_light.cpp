@@ -113,37 +113,6 @@ void World::light_prepared_chunk(const Pos& chunk, const std::vector<MapBlock*>&
   refresh_light_props();
   const Pos bmin = chunk_first_block(chunk);
   const Pos bmax = bmin + Pos{kChunkBlocks - 1, kChunkBlocks - 1, kChunkBlocks - 1};
-  // The worker lit the chunk under open sky: right where nothing is loaded
-  // above it, or where the blocks above hold full sun at their bottom.
-  const LightBank day(light_props_, true);
-  size_t sunny = 0, shaded = 0;
-  for (int z = bmin.z; z <= bmax.z; ++z)
-    for (int x = bmin.x; x <= bmax.x; ++x) {
-      const Pos up{x, bmax.y + 1, z};
-      const MapBlock* above = inside_world(block_origin(up)) ? loaded_block(up) : nullptr;
-      if (!above) {
-        sunny += S * S;
-        continue;
-      }
-      for (int i = 0; i < S * S; ++i) {
-        const Cell c{const_cast<MapBlock*>(above), cell_index(i % S, 0, i / S)};
-        ++(day.level(c, day.props(c)) == LIGHT_SUN ? sunny : shaded);
-      }
-    }
-  if (sunny && shaded) {
-    // Sun in some columns only: the chunk is lit as any new blocks.
-    for (MapBlock* b : fresh)
-      for (int i = 0; i < MAP_BLOCKVOLUME; ++i)
-        if (day.props(Cell{b, uint16_t(i)}).passes) b->param1[size_t(i)] = 0;
-    light_new_blocks(fresh);
-    return;
-  }
-  if (shaded) {
-    // No sun enters: by day the chunk holds what its sources give, as by night.
-    for (MapBlock* b : fresh)
-      for (int i = 0; i < MAP_BLOCKVOLUME; ++i)
-        if (day.props(Cell{b, uint16_t(i)}).passes) b->param1[size_t(i)] = uint8_t((b->param1[size_t(i)] & 0xF0) | (b->param1[size_t(i)] >> 4));
-  }
   // Across the chunk's faces, each lit side may brighten the other.
   auto inside = [&](const Pos& bp) {
     return bp.x >= bmin.x && bp.y >= bmin.y && bp.z >= bmin.z && bp.x <= bmax.x && bp.y <= bmax.y && bp.z <= bmax.z;
@@ -181,6 +150,28 @@ void World::light_prepared_chunk(const Pos& chunk, const std::vector<MapBlock*>&
       }
     spread_light(seeds, by_day);
   }
+  // The worker lit the chunk under open sky: right where nothing is loaded
+  // above it. Under loaded blocks, the sun the chunk's top row holds beyond
+  // what comes down from them is taken away, as after any change: only the
+  // columns they shade are lit again.
+  const LightBank day(light_props_, true);
+  std::vector<LightChange> shaded;
+  for (MapBlock* b : fresh) {
+    if (b->blockpos.y != bmax.y) continue;
+    const Pos up = b->blockpos + Pos{0, 1, 0};
+    MapBlock* above = inside_world(block_origin(up)) ? loaded_block(up) : nullptr;
+    if (!above) continue;
+    for (int z = 0; z < S; ++z)
+      for (int x = 0; x < S; ++x) {
+        const Cell c{b, cell_index(x, S - 1, z)}, top{above, cell_index(x, 0, z)};
+        const LightProps& lp = day.props(c);
+        if (!lp.passes) continue;
+        const int from_above = day.level(top, day.props(top));
+        const int reaching = from_above == LIGHT_SUN && lp.sun ? LIGHT_SUN : from_above - 1;
+        if (reaching < day.level(c, lp)) shaded.push_back(light_before(block_origin(b->blockpos) + local_pos(c.index)));
+      }
+  }
+  if (!shaded.empty()) update_light(shaded, true);
 }
 
 } // namespace vk

@@ -35,6 +35,8 @@ public:
   std::map<std::string, std::weak_ptr<ObjectRef>> refs;
   // Name of the animation the object plays ("" for none); not saved.
   std::string animation_name;
+  // The object's last resting move, answered again while nothing changes.
+  MoveMemo move_memo;
 
   void forget_record() {
     own_.clear();

@@ -22,14 +22,23 @@ struct DroppedItem {
   double age = 0;
   // Off while the item rests on the ground, on while it falls or slides.
   bool physics = true;
-  // Where the item last looked for stacks to merge with, and how long ago.
+  // Where the item last looked for stacks to merge with; cleared when its
+  // stack changes.
   std::optional<Vec3d> merge_search_pos;
-  double since_merge_search = 0;
+  // What game code that extends the type keeps per item.
+  std::any extension;
+  // The time to live in force, read again only when the settings change.
+  std::optional<uint64_t> ttl_read_at;
+  double ttl = 0;
 };
 
-// A resting item that has not moved looks for stacks to merge with this
-// often; one that moved, at once.
-constexpr double kMergeSearchInterval = 1.0;
+double item_ttl(DroppedItem& d, const Settings& settings) {
+  if (d.ttl_read_at != settings.changes()) {
+    d.ttl = settings.get_double("item_entity_ttl", 900);
+    d.ttl_read_at = settings.changes();
+  }
+  return d.ttl;
+}
 
 DroppedItem& state(Entity& self) {
   if (auto* d = std::any_cast<DroppedItem>(&self.data)) return *d;
@@ -70,6 +79,7 @@ void set_item(Entity& self, const std::string& itemstring) {
   // A malformed item string leaves the entity empty; it then vanishes.
   ItemStack stack = parse_item_string(itemstring).value_or(ItemStack());
   state(self).stack = stack;
+  state(self).merge_search_pos.reset(); // it may merge where it could not before
   ObjectProperties& p = self.mutable_properties();
   p.textures = {stack.empty() ? std::string() : stack.name()};
   p.wield_item = stack.empty() ? std::string() : stack.to_string();
@@ -88,6 +98,8 @@ double age(const Entity& self) {
   const DroppedItem* d = state_of(self);
   return d ? d->age : 0.0;
 }
+
+std::any& extension(Entity& self) { return state(self).extension; }
 
 bool under_physics(const Entity& self) {
   const DroppedItem* d = state_of(self);
@@ -122,7 +134,7 @@ void on_step(Entity& self, double dtime, const MoveResult& moveresult) {
   // nor merges, until its carrier lets it go.
   if (attached(self)) return;
   d.age += dtime;
-  double ttl = om.settings().get_double("item_entity_ttl", 900);
+  const double ttl = item_ttl(d, om.settings());
   if ((ttl > 0 && d.age >= ttl) || d.stack.empty()) {
     om.remove(&self);
     return;
@@ -136,12 +148,11 @@ void on_step(Entity& self, double dtime, const MoveResult& moveresult) {
   if (!resting) return;
   // Resting items stop sliding.
   self.set_velocity({0, self.velocity().y, 0});
-  // A stack that came to rest beside this one merges when it looks itself;
-  // a resting item looks again only now and then.
-  d.since_merge_search += dtime;
-  if (d.merge_search_pos == self.pos() && d.since_merge_search < kMergeSearchInterval) return;
+  // A resting item looks for stacks to merge with once where it came to
+  // rest and again when its stack changes: a stack that comes to rest
+  // beside it, or changes, looks itself.
+  if (d.merge_search_pos == self.pos()) return;
   d.merge_search_pos = self.pos();
-  d.since_merge_search = 0;
   for (const ObjectPtr& o : om.objects_in_radius(self.pos(), kMergeRadius)) {
     Entity* other = entity_of(o);
     if (!other || other == &self || other->type_name() != self.type_name()) continue;

@@ -11,6 +11,11 @@
 // operations, and register it under the same name; an extended step,
 // activation or set-item operation (custom operation "set_item") calls the
 // base one first.
+//
+// A resting item costs little: its move is answered from its last one while
+// the cells around it stay the same (see MoveMemo), and it looks for stacks
+// to merge with only where it came to rest and when its stack changes.
+#include <any>
 #include <string>
 
 #include "engine/content/item_stack.h"
@@ -40,6 +45,8 @@ void set_item(Entity& self, const std::string& itemstring);
 void give_item(Entity& self, const ItemStack& stack);
 ItemStack get_item(const Entity& self);
 double age(const Entity& self);
+// What game code that extends the type keeps per item, typed (empty at first).
+std::any& extension(Entity& self);
 // The physics flag: false while the item rests on the ground, true while it
 // falls or slides (and before its first step).
 bool under_physics(const Entity& self);

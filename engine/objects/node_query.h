@@ -2,7 +2,9 @@
 // What object physics, line of sight, ray casts and path search need of the
 // map: the node in a cell. The map supplies one; tests use a small grid of
 // their own.
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "engine/content/node_boxes.h"
@@ -17,18 +19,27 @@ public:
   virtual const ItemDef* node_def_at(const Pos& p) const = 0;
   // The node with its second parameter; a query that keeps none reads 0.
   PlacedNode node_at(const Pos& p) const override { return {node_def_at(p), 0}; }
+  // A value that moves whenever a node in the box of cells (corners
+  // included) may have changed, so that what was worked out from those cells
+  // can be kept while it stays the same; nullopt when not known.
+  virtual std::optional<uint64_t> cell_stamp(const Pos&, const Pos&) const { return std::nullopt; }
 };
 
-// A NodeQuery over a function, for wiring the map without a class.
+// A NodeQuery over functions, for wiring the map without a class.
 class FunctionNodeQuery : public NodeQuery {
 public:
   using Fn = std::function<PlacedNode(const Pos&)>;
-  explicit FunctionNodeQuery(Fn fn) : fn_(std::move(fn)) {}
+  using StampFn = std::function<std::optional<uint64_t>(const Pos&, const Pos&)>;
+  explicit FunctionNodeQuery(Fn fn, StampFn stamp = nullptr) : fn_(std::move(fn)), stamp_(std::move(stamp)) {}
   const ItemDef* node_def_at(const Pos& p) const override { return node_at(p).def; }
   PlacedNode node_at(const Pos& p) const override { return fn_ ? fn_(p) : PlacedNode{}; }
+  std::optional<uint64_t> cell_stamp(const Pos& a, const Pos& b) const override {
+    return stamp_ ? stamp_(a, b) : std::nullopt;
+  }
 
 private:
   Fn fn_;
+  StampFn stamp_;
 };
 
 // Boxes in world coordinates.

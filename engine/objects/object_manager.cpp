@@ -245,12 +245,13 @@ void ObjectManager::step(double dtime) {
     Vec3d pos = e.pos(), vel = e.velocity();
     const ObjectProperties& p = e.properties();
     if (p.physical)
-      results[i] = move_physical(q, Mover{p.collisionbox, p.stepheight}, dtime, pos, vel, e.acceleration());
+      results[i] = move_physical(q, Mover{p.collisionbox, p.stepheight}, dtime, pos, vel, e.acceleration(), e.move_memo);
     else
       move_free(dtime, pos, vel, e.acceleration());
     if (!ObjectRef::finite(pos) || !ObjectRef::finite(vel)) vel = {}; // keep the last sound position
-    const Pos from = block_of(e.pos());
     e.set_velocity(vel);
+    if (pos == e.pos()) continue; // at rest: nothing to refile
+    const Pos from = block_of(e.pos());
     e.set_pos(pos);
     const Pos to = block_of(e.pos());
     if (to != from && block_loaded_ && !block_loaded_(to)) put_away(e, to);

@@ -261,4 +261,42 @@ MoveResult move_physical(const NodeQuery& nodes, const Mover& mover, double dtim
   return result;
 }
 
+namespace {
+
+// The cells a move from `pos` with `velocity` (already accelerated) may read,
+// with a cell around them for shapes that depend on their neighbours.
+std::optional<uint64_t> move_stamp(const NodeQuery& nodes, const Mover& mover, double dtime, const Vec3d& pos,
+                                   const Vec3d& velocity) {
+  Vec3d reach;
+  for (int a = 0; a < 3; ++a) at(reach, a) = std::min(std::abs(at(velocity, a) * dtime), kMaxStepDistance);
+  const Box& b = mover.collisionbox;
+  const Vec3d lo = pos + Vec3d{b[0], b[1], b[2]} - reach - Vec3d{0, kGroundProbe, 0};
+  const Vec3d hi = pos + Vec3d{b[3], b[4], b[5]} + reach + Vec3d{0, std::max(0.0, mover.stepheight), 0};
+  return nodes.cell_stamp(round_to_node(lo) - Pos{1, 2, 1}, round_to_node(hi) + Pos{1, 1, 1});
+}
+
+} // namespace
+
+MoveResult move_physical(const NodeQuery& nodes, const Mover& mover, double dtime, Vec3d& pos, Vec3d& velocity,
+                         const Vec3d& acceleration, MoveMemo& memo) {
+  const Vec3d start = pos, start_velocity = velocity;
+  const bool same_move = memo.valid && memo.nodes == &nodes && memo.pos == pos && memo.velocity == velocity &&
+                         memo.acceleration == acceleration && memo.dtime == dtime &&
+                         memo.collisionbox == mover.collisionbox && memo.stepheight == mover.stepheight;
+  if (same_move && move_stamp(nodes, mover, dtime, pos, velocity + acceleration * dtime) == memo.stamp) {
+    velocity = memo.velocity_after;
+    return memo.result;
+  }
+  memo.valid = false;
+  MoveResult result = move_physical(nodes, mover, dtime, pos, velocity, acceleration);
+  if (pos == start) {
+    // At rest: the same move comes again next step unless something changes.
+    if (auto stamp = move_stamp(nodes, mover, dtime, start, start_velocity + acceleration * dtime)) {
+      memo = MoveMemo{true, &nodes, mover.collisionbox, mover.stepheight, dtime, start, start_velocity,
+                      acceleration, *stamp, velocity, result};
+    }
+  }
+  return result;
+}
+
 } // namespace vk

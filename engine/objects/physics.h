@@ -41,6 +41,24 @@ struct Mover {
 // Moves a physical object by one step of `dtime` seconds.
 MoveResult move_physical(const NodeQuery& nodes, const Mover& mover, double dtime, Vec3d& pos, Vec3d& velocity,
                          const Vec3d& acceleration);
+
+// The last move of an object that ended where it began (it rests), kept
+// with the cell stamp of the cells the move reads: the next move from the
+// same place with the same velocity, acceleration and step is the same and
+// is answered from here, without reading the cells again.
+struct MoveMemo {
+  bool valid = false;
+  const NodeQuery* nodes = nullptr;
+  Box collisionbox{};
+  double stepheight = 0, dtime = 0;
+  Vec3d pos, velocity, acceleration; // before the move
+  uint64_t stamp = 0;
+  Vec3d velocity_after;
+  MoveResult result;
+};
+// move_physical through a memo of the object's last resting move.
+MoveResult move_physical(const NodeQuery& nodes, const Mover& mover, double dtime, Vec3d& pos, Vec3d& velocity,
+                         const Vec3d& acceleration, MoveMemo& memo);
 // Moves a non-physical object: through everything.
 void move_free(double dtime, Vec3d& pos, Vec3d& velocity, const Vec3d& acceleration);
 

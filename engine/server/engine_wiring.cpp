@@ -30,7 +30,8 @@ PlacedNode loaded_node(const World& world, const ItemRegistry& items, const Pos&
 
 void Engine::wire_services() {
   node_query_ = std::make_unique<FunctionNodeQuery>(
-      [this](const Pos& p) { return loaded_node(world, items, p); });
+      [this](const Pos& p) { return loaded_node(world, items, p); },
+      [this](const Pos& a, const Pos& b) { return world.cell_stamp(a, b); });
   entities.set_node_query(node_query_.get());
   players.set_node_lookup([this](Pos p) { return loaded_node_def(world, items, p); });
 

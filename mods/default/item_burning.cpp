@@ -1,6 +1,10 @@
 // The dropped-item extension: a flammable item lying in lava burns up at
 // once when it is looked at; one lying in an igniting node burns with a
-// chance that grows with both ratings. Items are looked at every 10 s.
+// chance that grows with both ratings. Items are looked at every 10 s; the
+// node an item lies in is read again only when the item enters another cell
+// or a node around it changes.
+#include <any>
+#include <optional>
 #include <string>
 
 #include "engine/content/registry.h"
@@ -39,14 +43,37 @@ void burn_up(Api& api, Entity& self) {
   api.effects().add_particlespawner(smoke);
 }
 
+// What the burning keeps per item: the time since the last look, and what
+// the node the item lies in was when it was last read.
+struct Burning {
+  double timer = 0;
+  std::optional<Pos> cell;
+  uint64_t stamp = 0;
+  bool lava = false;
+  int igniter = 0;
+};
+
+Burning& burning_of(Entity& self) {
+  std::any& slot = item_entity::extension(self);
+  if (auto* b = std::any_cast<Burning>(&slot)) return *b;
+  return slot.emplace<Burning>();
+}
+
 // Looks at the node the item lies in and decides whether it burns.
-bool catches_fire(Api& api, int flammable, const Vec3d& pos) {
+bool catches_fire(Api& api, Burning& b, int flammable, const Vec3d& pos) {
   World& world = api.world();
-  auto node = world.get_node_or_nothing(round_to_node(pos));
-  if (!node) return false;
-  const ItemRegistry& items = api.items();
-  if (items.group_rating(node->name, "lava") > 0) return true;
-  int chance = flammable * items.group_rating(node->name, "igniter");
+  const Pos cell = round_to_node(pos);
+  const std::optional<uint64_t> stamp = world.cell_stamp(cell, cell);
+  if (b.cell != cell || !stamp || *stamp != b.stamp) {
+    auto node = world.get_node_or_nothing(cell);
+    const ItemRegistry& items = api.items();
+    b.cell = cell;
+    b.stamp = stamp.value_or(0);
+    b.lava = node && items.group_rating(node->name, "lava") > 0;
+    b.igniter = node ? items.group_rating(node->name, "igniter") : 0;
+  }
+  if (b.lava) return true;
+  int chance = flammable * b.igniter;
   return chance > 0 && api.random().range(0, chance) != 0;
 }
 
@@ -73,14 +100,11 @@ void register_item_burning(Api& api) {
     if (self.removed()) return;
     Json flammable = self.field("flammable");
     if (!flammable.is_number_integer()) return;
-    Json t = self.field("ignite_timer", 0.0);
-    double timer = (t.is_number() ? t.get<double>() : 0.0) + dtime;
-    if (timer <= kIgniteCheckInterval) {
-      self.set_field("ignite_timer", timer);
-      return;
-    }
-    self.set_field("ignite_timer", 0.0);
-    if (catches_fire(api, flammable.get<int>(), self.pos())) burn_up(api, self);
+    Burning& b = burning_of(self);
+    b.timer += dtime;
+    if (b.timer <= kIgniteCheckInterval) return;
+    b.timer = 0;
+    if (catches_fire(api, b, flammable.get<int>(), self.pos())) burn_up(api, self);
   };
   objects.register_entity(std::move(def));
 }

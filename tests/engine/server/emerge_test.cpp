@@ -183,3 +183,57 @@ TEST(Emerge, AroundAPlayerWhoStandsStillBlocksStayInUseAndAnUnloadedOneComesBack
   server.step(0.1);
   EXPECT_NE(world.loaded_block(outside_active), nullptr);
 }
+
+namespace {
+
+// Every block is stored (as air); the order in which blocks are loaded is kept.
+struct RecordingStore : BlockStore {
+  std::vector<Pos> loads;
+  std::optional<MapBlock> load(const Pos& blockpos) override {
+    loads.push_back(blockpos);
+    return MapBlock(blockpos);
+  }
+  bool save(const std::vector<const MapBlock*>&) override { return true; }
+  std::optional<std::string> get_world_value(const std::string&) override { return std::nullopt; }
+  void set_world_value(const std::string&, const std::string&) override {}
+};
+
+} // namespace
+
+TEST(Emerge, KeptPlansLoadWhatAFreshLookAroundWouldAtEveryStep) {
+  TestServer server(TestServerOptions{.settings = {{"static_spawnpoint", "0,0,0"},
+                                                   {"max_block_generate_distance", "3"},
+                                                   {"max_emerge_requests_per_player", "4"},
+                                                   {"active_block_range", "0"},
+                                                   {"server_unload_unused_data_timeout", "100000"}},
+                                      .start = false,
+                                      .world_around_players = true});
+  Engine& e = server.engine();
+  auto owned = std::make_unique<RecordingStore>();
+  RecordingStore& store = *owned;
+  e.world.set_block_store(std::move(owned));
+  auto alice = e.players.join("alice");
+  auto bob = e.players.join("bob");
+  alice->set_pos({8, 8, 8});
+  bob->set_pos({40, 8, 8});
+  auto missing = [&](const Pos& bp) { return e.world.loaded_block(bp) == nullptr; };
+  for (int n = 0; n < 90; ++n) {
+    // Between steps: walking into the next block, turning a little, a block
+    // in range leaving the map, and blocks ahead loaded by other means.
+    if (n % 7 == 6) alice->set_pos(alice->pos() + Vec3d{16, 0, 0});
+    if (n % 5 == 2) bob->set_look(0.3 * n, 0.1);
+    if (n == 40) {
+      ASSERT_TRUE(e.world.unload_block(node_to_block(round_to_node(bob->pos())) + Pos{0, 1, 0}));
+    }
+    if (n == 55) {
+      const Pos ahead = round_to_node(alice->pos()) + Pos{32, 0, 0};
+      e.world.emerge_area(ahead, ahead + Pos{16, 0, 0});
+    }
+    std::vector<EmergeViewer> viewers;
+    for (const auto& p : e.players.connected()) viewers.push_back({p->pos(), p->look_dir()});
+    const std::vector<Pos> expected = plan_emerge(viewers, 3, 4, missing);
+    store.loads.clear();
+    e.step(0.1);
+    ASSERT_EQ(store.loads, expected) << "step " << n;
+  }
+}

@@ -67,3 +67,57 @@ TEST_F(ItemBurning, ItemsOnAnIgniterBurnWithTwoChancesInThree) {
   server.step(25);
   EXPECT_FALSE(safe->removed());
 }
+
+// A resting item keeps what it read of the cells around it only while they
+// stay the same: each change below is seen at the next step or check.
+TEST_F(ItemBurning, LavaPouredIntoARestingItemsCellBurnsItAtTheNextCheck) {
+  ObjectPtr stick = drop_into({0, 0, 0}, "air", "default:stick");
+  entity_of(stick)->set_velocity({});
+  server.step(10.5); // at rest; its first check found air
+  ASSERT_FALSE(stick->removed());
+  set({0, 0, 0}, "default:lava_source");
+  server.step(9.0);
+  EXPECT_FALSE(stick->removed()) << "burns at its next check, not at once";
+  server.step(1.5);
+  EXPECT_TRUE(stick->removed());
+}
+
+TEST_F(ItemBurning, AnItemRestingOnANodeThatIsDugFallsToTheNextOne) {
+  set({0, -3, 0}, "default:stone");
+  ObjectPtr stone = drop_into({0, 0, 0}, "air", "default:stone");
+  stone->set_velocity({});
+  server.step(3);
+  const double resting_y = stone->pos().y;
+  EXPECT_NEAR(resting_y, -0.2, 1e-9);
+  server.step(3);
+  EXPECT_EQ(stone->pos().y, resting_y);
+  ASSERT_TRUE(world().remove_node({0, -1, 0}));
+  server.step(2);
+  EXPECT_NEAR(stone->pos().y, -2.2, 1e-9);
+  // Swapped for a node that holds nothing (no construct or destruct runs).
+  ASSERT_TRUE(world().swap_node({0, -3, 0}, {"default:lava_source", 0, 0}));
+  server.step(2);
+  EXPECT_LT(stone->pos().y, -3.0);
+}
+
+TEST_F(ItemBurning, AStackArrivingBesideTwoRestingOnesThatCannotMergeMergesWithOne) {
+  set({0, -1, 0}, "default:stone");
+  set({1, -1, 0}, "default:stone");
+  ObjectPtr a = engine().entities.add_entity({0, 0, 0}, kItemEntityName, "default:stick 60");
+  ObjectPtr b = engine().entities.add_entity({0.6, 0, 0}, kItemEntityName, "default:stick 60");
+  for (const ObjectPtr& o : {a, b}) o->set_velocity({});
+  server.step(5); // 120 sticks pass the stack's maximum: they stay apart, at rest
+  ASSERT_FALSE(a->removed());
+  ASSERT_FALSE(b->removed());
+  ObjectPtr c = engine().entities.add_entity({0.3, 0.5, 0}, kItemEntityName, "default:stick 30");
+  c->set_velocity({});
+  server.step(2);
+  int objects = 0, sticks = 0;
+  for (const ObjectPtr& o : engine().objects.all())
+    if (Entity* e = entity_of(o); e && e->type_name() == kItemEntityName) {
+      ++objects;
+      sticks += item_entity::get_item(*e).count();
+    }
+  EXPECT_EQ(objects, 2);
+  EXPECT_EQ(sticks, 150);
+}
