@@ -69,11 +69,14 @@ Engine::Engine(EngineOptions options)
       throw std::runtime_error("cannot write " + join_path(world_dir_, "env_meta.txt"));
   });
   // Records and module storage changed in a round without block changes.
-  server.add_save_hook("world database", [this] { storage_->flush(); });
+  server.add_save_hook("world database",
+                       [this] { storage_->flush(server.round() == Server::SaveRound::full); });
   server.add_phase(Server::phase_storage, [this](double dtime) {
     save_timer_ += dtime;
     double interval = settings.get_double("server_map_save_interval", 5.3);
-    if (interval > 0 && save_timer_ >= interval) {
+    // A round waits for the write of the one before (or of an unload) to be
+    // done, so that a failed write is written again whole with it.
+    if (interval > 0 && save_timer_ >= interval && !world.round_write_in_flight()) {
       save_timer_ = 0;
       server.save(Server::SaveRound::periodic);
     }
