@@ -124,24 +124,29 @@ void BlockWriter::run() {
 
 WriteOutcome BlockWriter::perform(Write& write) {
   try {
-    // Encoded before the transaction so that it stays as short as possible.
-    std::vector<std::string> blobs =
-        write.blocks.empty() ? std::vector<std::string>{} : encode_blocks(write.blocks, *write.names, zstd_);
-    std::lock_guard lock(db_.write_lock());
-    if (!put_) put_ = std::make_unique<Statement>(db_.handle(), "INSERT OR REPLACE INTO blocks (pos, data) VALUES (?1, ?2)");
-    Transaction tx(db_);
-    try {
-      for (size_t i = 0; i < blobs.size(); ++i) put_->bind(1, hash_pos(write.blocks[i]->blockpos)).bind_blob(2, blobs[i]).run();
-    } catch (...) {
-      put_->reset();
-      throw;
-    }
-    if (write.along) write.along(db_);
-    tx.commit();
+    if (!write.blocks.empty() || write.along) write_transaction(write);
+    if (write.then) write.then();
   } catch (const std::exception& e) {
     return WriteOutcome{false, e.what()};
   }
   return WriteOutcome{};
+}
+
+void BlockWriter::write_transaction(Write& write) {
+  // Encoded before the transaction so that it stays as short as possible.
+  std::vector<std::string> blobs =
+      write.blocks.empty() ? std::vector<std::string>{} : encode_blocks(write.blocks, *write.names, zstd_);
+  std::lock_guard lock(db_.write_lock());
+  if (!put_) put_ = std::make_unique<Statement>(db_.handle(), "INSERT OR REPLACE INTO blocks (pos, data) VALUES (?1, ?2)");
+  Transaction tx(db_);
+  try {
+    for (size_t i = 0; i < blobs.size(); ++i) put_->bind(1, hash_pos(write.blocks[i]->blockpos)).bind_blob(2, blobs[i]).run();
+  } catch (...) {
+    put_->reset();
+    throw;
+  }
+  if (write.along) write.along(db_);
+  tx.commit();
 }
 
 } // namespace vk

@@ -27,6 +27,9 @@ public:
     std::shared_ptr<const NodeNames> names;
     // Runs inside the transaction, after the blocks, on the writer's connection.
     std::function<void(Database&)> along;
+    // Runs after the transaction, or alone when there are neither blocks nor
+    // `along` (a file of the round); fails the write by throwing.
+    std::function<void()> then;
   };
 
   // Opens a connection of its own to the database file; a database in
@@ -45,6 +48,7 @@ public:
 private:
   void run();
   WriteOutcome perform(Write& write);
+  void write_transaction(Write& write);
 
   std::unique_ptr<Database> own_;
   Database& db_;

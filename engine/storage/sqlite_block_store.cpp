@@ -99,6 +99,12 @@ uint64_t SqliteBlockStore::submit(std::vector<BlockCopy> blocks, bool alone) {
   return id;
 }
 
+uint64_t SqliteBlockStore::submit_task(std::function<void()> task) {
+  BlockWriter::Write write;
+  write.then = std::move(task);
+  return writer_->add(std::move(write));
+}
+
 std::optional<WriteOutcome> SqliteBlockStore::take_outcome(uint64_t write) {
   auto outcome = writer_->take(write);
   if (!outcome) return std::nullopt;
@@ -117,7 +123,7 @@ WriteOutcome SqliteBlockStore::finish(uint64_t write, WriteOutcome outcome) {
       handed_blocks_.erase(h);
     if (outcome.ok) missing_.erase(bp);
   }
-  if (!outcome.ok) log_.error("Saving map blocks failed: " + outcome.error);
+  if (!outcome.ok && (!handed.blocks.empty() || handed.done)) log_.error("Saving map blocks failed: " + outcome.error);
   if (handed.done) handed.done(outcome.ok);
   return outcome;
 }
