@@ -54,8 +54,7 @@ void World::attach(Server& server) {
     collect_writes();
     if (!generated_waiting_.empty()) save_generated_batch();
     unload_timer_ += dtime;
-    // An unload writes with the round's records: it waits for the write of a round or unload in flight.
-    if (unload_timer_ >= 1.0 && !round_write_in_flight()) {
+    if (unload_timer_ >= 1.0) {
       unload_timer_ = 0;
       unload_unused_blocks(settings_.get_double("server_unload_unused_data_timeout", 29));
     }
@@ -320,8 +319,11 @@ MapBlock* World::block_for_write(const Pos& p) {
 
 bool World::save_changed_blocks(bool periodic) {
   collect_writes();
-  // A full round answers for everything before it; any round follows a
-  // failed write only once it knows what to write again.
+  // A full round answers for everything before it; any round follows the
+  // write of the round (or unload) before only once it is done, so that
+  // a failed one is written again whole with it. A periodic round's write
+  // is done long before the next in real time; the wait keeps the rounds
+  // where game time puts them however slow the disk.
   if (!periodic || round_write_in_flight()) finish_writes();
   const uint64_t failures_before = failed_writes_;
   rules_.note_load_rules();

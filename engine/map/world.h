@@ -143,7 +143,7 @@ public:
   static constexpr size_t generated_batches_handed = 4;
   // Whether a write of a round or of an unload (one that the store writes
   // with the records of the round) is handed over and not done: the next
-  // waits for it, so that a failed one is written again whole.
+  // such write waits for it, so that a failed one is written again whole.
   bool round_write_in_flight() const;
   // Takes the outcomes of the writes that are done (the storage phase does so every step).
   void collect_writes();

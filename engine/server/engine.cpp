@@ -80,7 +80,7 @@ Engine::Engine(EngineOptions options)
       if (!done->ok) log.error("Saving env_meta.txt failed: " + done->error);
     }
     std::string path = join_path(world_dir_, "env_meta.txt"), text = env_meta_text(clock);
-    uint64_t write = writer.submit_task([path, text] {
+    uint64_t write = writer.submit_task([path, text](Database&) {
       if (!write_file_atomic(path, text)) throw std::runtime_error("cannot write " + path);
     });
     if (periodic) {
@@ -95,9 +95,7 @@ Engine::Engine(EngineOptions options)
   server.add_phase(Server::phase_storage, [this](double dtime) {
     save_timer_ += dtime;
     double interval = settings.get_double("server_map_save_interval", 5.3);
-    // A round waits for the write of the one before (or of an unload) to be
-    // done, so that a failed write is written again whole with it.
-    if (interval > 0 && save_timer_ >= interval && !world.round_write_in_flight()) {
+    if (interval > 0 && save_timer_ >= interval) {
       save_timer_ = 0;
       server.save(Server::SaveRound::periodic);
     }

@@ -125,7 +125,7 @@ void BlockWriter::run() {
 WriteOutcome BlockWriter::perform(Write& write) {
   try {
     if (!write.blocks.empty() || write.along) write_transaction(write);
-    if (write.then) write.then();
+    if (write.then) write.then(db_);
   } catch (const std::exception& e) {
     return WriteOutcome{false, e.what()};
   }

@@ -29,7 +29,7 @@ public:
     std::function<void(Database&)> along;
     // Runs after the transaction, or alone when there are neither blocks nor
     // `along` (a file of the round); fails the write by throwing.
-    std::function<void()> then;
+    std::function<void(Database&)> then;
   };
 
   // Opens a connection of its own to the database file; a database in

@@ -34,7 +34,6 @@ public:
   static void write(Database& db, const Changes& changes);
   // Drops the held changes that a committed write stored as they are now.
   void committed(const Changes& written);
-  bool changed() const { return !pending_.empty(); }
   // Moves at every change.
   uint64_t edits() const { return edits_; }
 

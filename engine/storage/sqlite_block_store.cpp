@@ -1,6 +1,5 @@
 #include "engine/storage/sqlite_block_store.h"
 
-
 #include "engine/content/registry.h"
 #include "engine/core/log.h"
 #include "engine/storage/block_codec.h"
@@ -99,7 +98,7 @@ uint64_t SqliteBlockStore::submit(std::vector<BlockCopy> blocks, bool alone) {
   return id;
 }
 
-uint64_t SqliteBlockStore::submit_task(std::function<void()> task) {
+uint64_t SqliteBlockStore::submit_task(std::function<void(Database&)> task) {
   BlockWriter::Write write;
   write.then = std::move(task);
   return writer_->add(std::move(write));

@@ -41,9 +41,10 @@ public:
   uint64_t submit(std::vector<BlockCopy> blocks, bool alone) override;
   std::optional<WriteOutcome> take_outcome(uint64_t write) override;
   WriteOutcome wait_for(uint64_t write) override;
-  // Hands over work of a round outside the database (a file it writes), done
-  // by the writer thread in order with the writes; fails by throwing.
-  uint64_t submit_task(std::function<void()> task);
+  // Hands over other work (a file of the round), done by the writer thread
+  // in order with the writes, outside any transaction on its connection;
+  // fails by throwing.
+  uint64_t submit_task(std::function<void(Database&)> task);
 
   // What else goes into the transaction of every write that is not alone
   // (the module storage and records of the same round), so that the map and

@@ -2,7 +2,7 @@
 // own: changes made while a write is in flight go with the next round, a
 // failed write is written again by the next round (blocks that left the map
 // meanwhile load from the copies kept), and the server's periodic rounds do
-// not wait for the store.
+// not wait for their own write.
 #include "map_fixture.h"
 
 #include <deque>
@@ -160,24 +160,28 @@ TEST_F(HandedWritesTest, AFullRoundWaitsForTheWritesBeforeItAndAnswersTruthfully
   EXPECT_EQ(stored_at({17, 1, 1}), dirt());
 }
 
-// Through the server: a periodic round hands its write over and the step
-// goes on; the next round waits (a step at a time) until that write is done.
-TEST_F(HandedWritesTest, PeriodicRoundsDoNotWaitAndFollowOneAnotherInOrder) {
+// Through the server: a periodic round hands its write over and the steps
+// go on; the next round comes when game time says, and waits for the write
+// before should that still be in flight.
+TEST_F(HandedWritesTest, PeriodicRoundsDoNotWaitForTheirOwnWriteAndFollowOneAnotherInOrder) {
   server.engine().settings.set("server_map_save_interval", "1");
   world.set_node({1, 1, 1}, Node{"t:stone"});
   server.step(1.2);
   ASSERT_EQ(store->held.size(), 1u);
   EXPECT_EQ(store->held_blocks(0), (std::set<Pos>{{0, 0, 0}}));
-  world.set_node({17, 1, 1}, Node{"t:stone"});
-  for (int i = 0; i < 15; ++i) server.step(0.1); // due, but the write before is in flight
-  EXPECT_EQ(store->held.size(), 1u);
   EXPECT_EQ(store->waits, 0);
+  world.set_node({17, 1, 1}, Node{"t:stone"});
+  server.step(0.5);
+  EXPECT_EQ(store->held.size(), 1u);
   store->end_oldest(true);
-  server.step(0.1);
+  server.step(0.7); // the next round: its write is handed over
   ASSERT_EQ(store->held.size(), 1u);
   EXPECT_EQ(store->held_blocks(0), (std::set<Pos>{{1, 0, 0}}));
-  store->end_oldest(true);
-  server.step(0.1);
-  EXPECT_EQ(stored_at({17, 1, 1}), stone());
   EXPECT_EQ(store->waits, 0);
+  world.set_node({33, 1, 1}, Node{"t:stone"});
+  server.step(1.2); // due while that write is in flight: waits for it
+  EXPECT_EQ(store->waits, 1);
+  ASSERT_EQ(store->held.size(), 1u);
+  EXPECT_EQ(store->held_blocks(0), (std::set<Pos>{{2, 0, 0}}));
+  EXPECT_EQ(stored_at({17, 1, 1}), stone());
 }
