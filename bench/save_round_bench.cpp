@@ -1,6 +1,7 @@
 // Speed of the map's save round with many entities in loaded blocks: the
 // round copies their records into the blocks, and writes only the blocks
-// whose copy changed.
+// whose copy changed. And the game thread's share of a periodic round of
+// many changed blocks, which it copies and hands to the writer thread.
 #include <benchmark/benchmark.h>
 
 #include "engine/core/random.h"
@@ -55,5 +56,32 @@ void BM_SaveRoundWith1000MovingEntities(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SaveRoundWith1000MovingEntities)->Unit(benchmark::kMillisecond);
+
+// 200 blocks (20 x 10 on one layer), each changed by one node between
+// rounds: the periodic round's time on the game thread. The writer thread
+// encodes and commits the round meanwhile; its end is awaited untimed.
+void BM_PeriodicRoundHandsOver200ChangedBlocks(benchmark::State& state) {
+  Engine engine(SavedWorld::options());
+  ItemDef stone;
+  stone.name = "bench:stone";
+  stone.type = ItemType::node;
+  engine.items.register_item(stone);
+  engine.world.emerge_area({0, 0, 0}, {319, 15, 159});
+  engine.world.save_changed_blocks();
+  bool placed = false;
+  for (auto _ : state) {
+    state.PauseTiming();
+    placed = !placed;
+    for (int bz = 0; bz < 10; ++bz)
+      for (int bx = 0; bx < 20; ++bx) engine.world.set_node({bx * 16 + 3, 3, bz * 16 + 3}, Node{placed ? "bench:stone" : "air"});
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(engine.world.save_changed_blocks(true));
+    state.PauseTiming();
+    engine.world.finish_writes();
+    state.ResumeTiming();
+  }
+  state.counters["blocks"] = double(engine.world.loaded_block_count());
+}
+BENCHMARK(BM_PeriodicRoundHandsOver200ChangedBlocks)->Unit(benchmark::kMicrosecond);
 
 } // namespace

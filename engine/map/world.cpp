@@ -62,6 +62,7 @@ void World::attach(Server& server) {
   // The periodic save rounds belong to the server, which saves the map with
   // everything that must agree with it; this phase only unloads.
   server.add_phase(Server::phase_storage, [this](double dtime) {
+    collect_writes();
     if (!generated_waiting_.empty()) save_generated_batch();
     unload_timer_ += dtime;
     if (unload_timer_ >= 1.0) {
@@ -70,17 +71,19 @@ void World::attach(Server& server) {
     }
   });
   server.add_save_hook("map blocks", [this, &server] {
-    if (!save_changed_blocks(server.round() == Server::SaveRound::periodic)) throw std::runtime_error(store_->last_error());
+    if (!save_changed_blocks(server.round() == Server::SaveRound::periodic)) throw std::runtime_error(last_write_error_);
   });
 }
 
 void World::set_block_store(std::unique_ptr<BlockStore> store) {
+  finish_writes(); // the outcomes come from the store they were handed to
   owned_store_ = store ? std::move(store) : std::make_unique<MemoryBlockStore>();
   store_ = owned_store_.get();
   rules_.forget_introductions();
 }
 
 void World::use_block_store(BlockStore& store) {
+  finish_writes();
   owned_store_.reset();
   store_ = &store;
   rules_.forget_introductions();
@@ -214,21 +217,6 @@ bool only_waiting_states_changed(const std::vector<StoredObject>& now, const std
   return true;
 }
 
-// Writes blocks made ready for writing, alone or with the round's other
-// records. Refused blocks stay changed and go back on `changed` for a later try.
-bool write_blocks(BlockStore& store, Log& log, const std::vector<MapBlock*>& blocks, bool alone,
-                  std::vector<Pos>& changed, const std::string& what) {
-  if (blocks.empty()) return true;
-  const std::vector<const MapBlock*> written(blocks.begin(), blocks.end());
-  if (!(alone ? store.save_alone(written) : store.save(written))) {
-    log.error("Saving " + std::to_string(blocks.size()) + " " + what + " failed; they stay in memory");
-    for (MapBlock* b : blocks) changed.push_back(b->blockpos);
-    return false;
-  }
-  for (MapBlock* b : blocks) b->modified = false;
-  return true;
-}
-
 } // namespace
 
 std::vector<MapBlock*> World::snapshot_live_objects(const std::unordered_set<Pos, PosHasher>* leaving) {
@@ -279,6 +267,14 @@ void World::end_live_object_snapshots() {
 MapBlock* World::load_block(const Pos& bp) {
   if (MapBlock* b = loaded_block(bp)) return b;
   if (!inside_world(block_origin(bp))) return nullptr;
+  if (auto it = unsaved_.find(bp); it != unsaved_.end()) {
+    auto copy = std::make_unique<MapBlock>(*it->second);
+    unsaved_.erase(it);
+    copy->modified = false;
+    MapBlock* b = adopt_block(std::move(copy), true);
+    b->modified = true; // its write failed: it goes with the next round
+    return b;
+  }
   auto stored = store_->load(bp);
   if (!stored || !stored->generated) return nullptr;
   stored->blockpos = bp;
@@ -334,13 +330,92 @@ MapBlock* World::block_for_write(const Pos& p) {
 }
 
 bool World::save_changed_blocks(bool periodic) {
+  collect_writes();
+  // A full round answers for everything before it; any round follows the
+  // write of the round (or unload) before only once it is done, so that
+  // a failed one is written again whole with it. A periodic round's write
+  // is done long before the next in real time; the wait keeps the rounds
+  // where game time puts them however slow the disk.
+  if (!periodic || round_write_in_flight()) finish_writes();
+  const uint64_t failures_before = failed_writes_;
   rules_.note_load_rules();
   snapshot_live_objects();
   note_queued_liquid();
   std::vector<MapBlock*> changed = take_changed_blocks(periodic);
+  if (changed.empty() && unsaved_.empty()) return true;
   double now = clock_.game_time();
   for (MapBlock* b : changed) prepare_for_write(*b, now);
-  return write_blocks(*store_, log_, changed, false, changed_blocks_, "map blocks");
+  uint64_t id = hand_over(changed, false);
+  if (periodic) collect_writes();
+  else finish_writes_through(id);
+  return failed_writes_ == failures_before;
+}
+
+uint64_t World::hand_over(const std::vector<MapBlock*>& blocks, bool alone) {
+  std::vector<BlockCopy> copies;
+  copies.reserve(blocks.size() + (alone ? 0 : unsaved_.size()));
+  for (MapBlock* b : blocks) {
+    copies.push_back(std::make_shared<const MapBlock>(*b));
+    b->modified = false;
+  }
+  if (!alone) {
+    for (auto& [bp, copy] : unsaved_) copies.push_back(std::move(copy));
+    unsaved_.clear();
+  }
+  uint64_t id = store_->submit(copies, alone);
+  for (const BlockCopy& c : copies) latest_write_[c->blockpos] = id;
+  writes_.push_back({id, std::move(copies), alone});
+  return id;
+}
+
+void World::book_outcome(const HandedWrite& write, const WriteOutcome& outcome) {
+  if (!outcome.ok) {
+    ++failed_writes_;
+    last_write_error_ = outcome.error;
+    log_.error("Saving " + std::to_string(write.blocks.size()) + (write.alone ? " generated" : "") +
+               " map blocks failed; they stay in memory");
+  }
+  for (const BlockCopy& copy : write.blocks) {
+    auto latest = latest_write_.find(copy->blockpos);
+    if (latest == latest_write_.end() || latest->second != write.id) continue; // a later write holds it
+    latest_write_.erase(latest);
+    if (outcome.ok) continue;
+    if (MapBlock* b = loaded_block(copy->blockpos)) {
+      // Unless changed since, it is due again as it was: a block untouched
+      // since generation waits for the batches again.
+      if (b->modified) continue;
+      if (copy->modified.untouched_since_generation()) b->modified.mark_generated();
+      else b->modified = true;
+    } else {
+      unsaved_[copy->blockpos] = copy;
+    }
+  }
+}
+
+void World::collect_writes() {
+  while (!writes_.empty()) {
+    auto outcome = store_->take_outcome(writes_.front().id);
+    if (!outcome) return; // the writes are done in order: the later ones run too
+    HandedWrite write = std::move(writes_.front());
+    writes_.pop_front();
+    book_outcome(write, *outcome);
+  }
+}
+
+void World::finish_writes_through(uint64_t id) {
+  while (!writes_.empty() && writes_.front().id <= id) {
+    HandedWrite write = std::move(writes_.front());
+    writes_.pop_front();
+    book_outcome(write, store_->wait_for(write.id));
+  }
+}
+
+void World::finish_writes() {
+  if (!writes_.empty()) finish_writes_through(writes_.back().id);
+}
+
+bool World::round_write_in_flight() const {
+  return std::any_of(writes_.begin(), writes_.end(), [](const HandedWrite& w) { return !w.alone; });
 }
 
 std::vector<MapBlock*> World::take_changed_blocks(bool periodic) {
@@ -365,16 +440,23 @@ std::vector<MapBlock*> World::take_changed_blocks(bool periodic) {
 }
 
 bool World::save_generated_batch() {
+  collect_writes();
+  if (size_t(std::count_if(writes_.begin(), writes_.end(), [](const HandedWrite& w) { return w.alone; })) >=
+      generated_batches_handed)
+    return true; // the writer is behind: the batch waits for a later step
   std::vector<MapBlock*> batch;
   while (!generated_waiting_.empty() && batch.size() < generated_batch_size) {
     MapBlock* b = loaded_block(generated_waiting_.back());
     generated_waiting_.pop_back();
     if (b && b->modified.untouched_since_generation()) batch.push_back(b);
   }
+  if (batch.empty()) return true;
+  const uint64_t failures_before = failed_writes_;
   double now = clock_.game_time();
   for (MapBlock* b : batch) prepare_for_write(*b, now);
-  // Refused ones are tried again after the next round, not at every step.
-  return write_blocks(*store_, log_, batch, true, changed_blocks_, "generated map blocks");
+  hand_over(batch, true);
+  collect_writes();
+  return failed_writes_ == failures_before;
 }
 
 void World::update_active_blocks() {
@@ -419,13 +501,15 @@ bool World::unload_block(const Pos& blockpos) {
 
 bool World::unload_blocks(const std::vector<Pos>& victims) {
   if (victims.empty()) return true;
+  collect_writes();
+  const uint64_t failures_before = failed_writes_;
   double now = clock_.game_time();
   // Objects that crossed between a leaving block and one that stays since the
   // last round: the staying block's fresh copy goes into the same write as
   // the leaving one, so that a crash finds them once, not twice or nowhere.
   const std::unordered_set<Pos, PosHasher> leaving(victims.begin(), victims.end());
   std::vector<MapBlock*> recopied = snapshot_live_objects(&leaving);
-  std::vector<const MapBlock*> changed;
+  std::vector<MapBlock*> changed;
   for (const Pos& bp : victims) {
     MapBlock& b = *blocks_[bp];
     if (block_unloading_) block_unloading_(b);
@@ -441,12 +525,22 @@ bool World::unload_blocks(const std::vector<Pos>& victims) {
     prepare_for_write(*b, now);
     changed.push_back(b);
   }
-  note_queued_liquid();
-  if (!changed.empty() && !store_->save(changed)) {
-    log_.error("Saving map blocks before unloading failed; they stay in memory");
-    return false;
+  if (!changed.empty() && round_write_in_flight()) {
+    // One write with the round's records at a time: a leaving block that the
+    // write in flight held is due again should it have failed.
+    finish_writes();
+    for (const Pos& bp : victims) {
+      MapBlock* b = blocks_[bp].get();
+      if (b->modified && std::find(changed.begin(), changed.end(), b) == changed.end()) {
+        prepare_for_write(*b, now);
+        changed.push_back(b);
+      }
+    }
   }
-  for (MapBlock* b : recopied) b->modified = false;
+  note_queued_liquid();
+  // The blocks leave at once: until their write is done they load from its
+  // copies, and should it fail, from the copies kept for the next round.
+  if (!changed.empty()) hand_over(changed, false);
   for (const Pos& bp : victims) {
     timers_after_unload(*blocks_[bp]);
     blocks_with_live_copies_.erase(bp);
@@ -456,7 +550,8 @@ bool World::unload_blocks(const std::vector<Pos>& victims) {
   unloaded_blocks_ += victims.size();
   cache_block_ = nullptr;
   log_.verbose("Unloaded " + std::to_string(victims.size()) + " map blocks");
-  return true;
+  collect_writes();
+  return failed_writes_ == failures_before;
 }
 
 // ---------------------------------------------------------------- reading

@@ -126,15 +126,29 @@ public:
   // How many blocks have left the map so far: while it stays the same, no
   // block that was loaded has gone.
   uint64_t unloaded_block_count() const { return unloaded_blocks_; }
-  // Writes every changed block to the store in one call; false when the store
-  // failed. A periodic round leaves out the blocks untouched since their
+  // Writes every changed block to the store in one write; false when the
+  // store failed. The blocks are copied on this thread and handed over: a
+  // full round waits for its write (and the writes before it) to be done, a
+  // periodic one does not, and answers false only for a failure known at
+  // once. A periodic round leaves out the blocks untouched since their
   // generation, which are written a batch at a time by `save_generated_batch`.
+  // A block whose write failed is written again by the next round.
   bool save_changed_blocks(bool periodic = false);
   // Writes up to `generated_batch_size` of the blocks a periodic round left
-  // out, alone (no other record relies on them); false when the store failed,
-  // and they wait for the next batch.
+  // out, alone (no other record relies on them); false when the store failed
+  // at once, and they wait for the next round. While `generated_batches_handed`
+  // such batches are not done, no other is handed over.
   bool save_generated_batch();
   static constexpr size_t generated_batch_size = 64;
+  static constexpr size_t generated_batches_handed = 4;
+  // Whether a write of a round or of an unload (one that the store writes
+  // with the records of the round) is handed over and not done: the next
+  // such write waits for it, so that a failed one is written again whole.
+  bool round_write_in_flight() const;
+  // Takes the outcomes of the writes that are done (the storage phase does so every step).
+  void collect_writes();
+  // Waits until every write handed over is done and takes the outcomes.
+  void finish_writes();
   // Saves and drops the blocks unused for longer than the timeout that no player is near.
   void unload_unused_blocks(double timeout);
   size_t active_block_count() const { return active_blocks_.size(); }
@@ -300,6 +314,18 @@ private:
   bool unload_blocks(const std::vector<Pos>& victims);
   // Drops empty metadata, copies the counted timers and stamps the block with the time of the write.
   void prepare_for_write(MapBlock& b, double now);
+  // A write handed over to the store, with the copies it holds.
+  struct HandedWrite {
+    uint64_t id;
+    std::vector<BlockCopy> blocks;
+    bool alone;
+  };
+  // Copies the blocks (made ready for writing) and hands them over; their
+  // flags are cleared, to be set again by the next change or when the write
+  // fails. A write that is not alone takes the unsaved copies along.
+  uint64_t hand_over(const std::vector<MapBlock*>& blocks, bool alone);
+  void book_outcome(const HandedWrite& write, const WriteOutcome& outcome);
+  void finish_writes_through(uint64_t id);
   // Generates the chunk of a block, merging every chunk asked for before it.
   void generate_chunk_of(const Pos& blockpos);
   // Writes a computed chunk into the map (world_generate.cpp); answers the
@@ -428,6 +454,15 @@ private:
   // may have been changed, written or unloaded since).
   std::vector<Pos> generated_waiting_;
   std::unordered_map<Pos, std::unique_ptr<MapBlock>, PosHasher> blocks_;
+  // The writes handed over whose outcome is not taken, in the order handed over.
+  std::deque<HandedWrite> writes_;
+  // The newest write holding a copy of a block, while it is not done.
+  std::unordered_map<Pos, uint64_t, PosHasher> latest_write_;
+  // Copies of blocks that left the map and whose write failed: they load
+  // from here, and go with the next write of a round.
+  std::unordered_map<Pos, BlockCopy, PosHasher> unsaved_;
+  uint64_t failed_writes_ = 0;
+  std::string last_write_error_;
   // The oldest last use among the loaded blocks at the last unload pass that
   // found nothing to unload, and that pass's time and timeout: until that
   // oldest use is `timeout` old no block can be unused long enough.

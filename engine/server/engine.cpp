@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cmath>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include "engine/actions/action_commands.h"
@@ -64,12 +66,32 @@ Engine::Engine(EngineOptions options)
   register_map_commands(*this);
   register_rule_commands(*this);
   register_protection_commands(*this);
-  if (!world_dir_.empty()) server.add_save_hook("env_meta.txt", [this] {
-    if (!save_env_meta(world_dir_, clock))
-      throw std::runtime_error("cannot write " + join_path(world_dir_, "env_meta.txt"));
+  // The file is synced to disk by the store's writer thread, after the
+  // round's transaction; a full round waits for it. `env_meta_write` is the
+  // write of a periodic round, while its outcome is not taken.
+  auto env_meta_write = std::make_shared<std::optional<uint64_t>>();
+  if (!world_dir_.empty()) server.add_save_hook("env_meta.txt", [this, env_meta_write] {
+    SqliteBlockStore& writer = storage_->blocks();
+    const bool periodic = server.round() == Server::SaveRound::periodic;
+    if (auto& last = *env_meta_write) {
+      auto done = periodic ? writer.take_outcome(*last) : writer.wait_for(*last);
+      if (!done) return; // the last round's write is not done: this one leaves the file to the next
+      last.reset();
+      if (!done->ok) log.error("Saving env_meta.txt failed: " + done->error);
+    }
+    std::string path = join_path(world_dir_, "env_meta.txt"), text = env_meta_text(clock);
+    uint64_t write = writer.submit_task([path, text](Database&) {
+      if (!write_file_atomic(path, text)) throw std::runtime_error("cannot write " + path);
+    });
+    if (periodic) {
+      *env_meta_write = write;
+      return;
+    }
+    if (WriteOutcome outcome = writer.wait_for(write); !outcome.ok) throw std::runtime_error(outcome.error);
   });
   // Records and module storage changed in a round without block changes.
-  server.add_save_hook("world database", [this] { storage_->flush(); });
+  server.add_save_hook("world database",
+                       [this] { storage_->flush(server.round() == Server::SaveRound::full); });
   server.add_phase(Server::phase_storage, [this](double dtime) {
     save_timer_ += dtime;
     double interval = settings.get_double("server_map_save_interval", 5.3);

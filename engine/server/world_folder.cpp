@@ -102,12 +102,12 @@ void load_env_meta(const std::string& world_path, Clock& clock, Log& log) {
   clock.set_day_count(env.get_int("day_count", 0));
 }
 
-bool save_env_meta(const std::string& world_path, const Clock& clock) {
+std::string env_meta_text(const Clock& clock) {
   Settings env;
   env.set("game_time", format_real(clock.game_time()));
   env.set("time_of_day", format_real(clock.time_of_day()));
   env.set("day_count", std::to_string(clock.day_count()));
-  return env.write_file(join_path(world_path, "env_meta.txt"));
+  return env.serialize();
 }
 
 } // namespace vk

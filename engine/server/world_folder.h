@@ -24,6 +24,7 @@ struct WorldFolder {
 WorldFolder open_world_folder(const std::string& path, Settings& settings, const Settings& fixed, Log& log);
 
 void load_env_meta(const std::string& world_path, Clock& clock, Log& log);
-bool save_env_meta(const std::string& world_path, const Clock& clock);
+// The text of env_meta.txt for the clock as it is now.
+std::string env_meta_text(const Clock& clock);
 
 } // namespace vk

@@ -146,7 +146,9 @@ uint16_t read_cell_index(ByteReader& r, const char* what, uint16_t previous, boo
   return index;
 }
 
-void write_body(ByteWriter& w, std::string& out, const MapBlock& b, const ItemRegistry& items) {
+// `name_of(c)` names content c, for the `known` numbers 0 .. known-1.
+template <class NameOf>
+void write_body(ByteWriter& w, std::string& out, const MapBlock& b, size_t known, NameOf name_of) {
   w.u8(BLOCK_FORMAT_VERSION);
   w.i32(b.blockpos.x);
   w.i32(b.blockpos.y);
@@ -157,7 +159,7 @@ void write_body(ByteWriter& w, std::string& out, const MapBlock& b, const ItemRe
   // Name table in order of first appearance; cells refer to it by index,
   // one byte per cell when the table is small, as it nearly always is.
   constexpr uint16_t none = 0xFFFF;
-  std::vector<uint16_t> local(items.content_count(), none);
+  std::vector<uint16_t> local(known, none);
   std::vector<content_t> order;
   std::array<uint16_t, MAP_BLOCKVOLUME> cells;
   content_t last = b.content[0];
@@ -177,7 +179,7 @@ void write_body(ByteWriter& w, std::string& out, const MapBlock& b, const ItemRe
     cells[i] = last_index;
   }
   w.u16(uint16_t(order.size()));
-  for (content_t c : order) w.str(items.node_name(c));
+  for (content_t c : order) w.str(name_of(c));
   bool wide = order.size() > 256;
   w.u8(wide ? 2 : 1);
   size_t at = out.size();
@@ -298,8 +300,22 @@ std::string encode_block(const MapBlock& block, const ItemRegistry& items, Compr
   thread_local std::string raw;
   raw.clear();
   ByteWriter w(raw);
-  write_body(w, raw, block, items);
+  write_body(w, raw, block, items.content_count(), [&](content_t c) -> const std::string& { return items.node_name(c); });
   return zstd.compress(raw);
+}
+
+std::string encode_block(const MapBlock& block, const NodeNames& names, Compressor& zstd) {
+  thread_local std::string raw;
+  raw.clear();
+  ByteWriter w(raw);
+  write_body(w, raw, block, names.size(), [&](content_t c) -> const std::string& { return names[c]; });
+  return zstd.compress(raw);
+}
+
+NodeNames node_names(const ItemRegistry& items) {
+  NodeNames names(items.content_count());
+  for (size_t c = 0; c < names.size(); ++c) names[c] = items.node_name(content_t(c));
+  return names;
 }
 
 DecodedBlock decode_block(std::string_view blob, const Pos& expected_pos, ItemRegistry& items, Compressor& zstd) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/map/map_block.h"
 
@@ -19,6 +20,12 @@ class Compressor;
 constexpr uint8_t BLOCK_FORMAT_VERSION = 3;
 
 std::string encode_block(const MapBlock& block, const ItemRegistry& items, Compressor& zstd);
+
+// The node names by content number, as the registry has them now: blocks are
+// encoded with such a copy away from the thread that registers nodes.
+using NodeNames = std::vector<std::string>;
+NodeNames node_names(const ItemRegistry& items);
+std::string encode_block(const MapBlock& block, const NodeNames& names, Compressor& zstd);
 
 struct DecodedBlock {
   std::optional<MapBlock> block;

@@ -20,7 +20,10 @@ int64_t ModStorage::get_int(const std::string& key) const {
 
 void ModStorage::set_string(const std::string& key, const std::string& value) {
   if (value.empty()) {
-    if (values_.erase(key)) changed_[key] = std::nullopt;
+    if (values_.erase(key)) {
+      changed_[key] = std::nullopt;
+      ++edits_;
+    }
     return;
   }
   auto [it, added] = values_.try_emplace(key, value);
@@ -29,6 +32,12 @@ void ModStorage::set_string(const std::string& key, const std::string& value) {
     it->second = value;
   }
   changed_[key] = value;
+  ++edits_;
+}
+
+void ModStorage::committed(const Changes& written) {
+  for (const auto& [key, value] : written)
+    if (auto it = changed_.find(key); it != changed_.end() && it->second == value) changed_.erase(it);
 }
 
 std::vector<std::string> ModStorage::keys() const {

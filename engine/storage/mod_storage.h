@@ -24,13 +24,18 @@ public:
   std::vector<std::string> keys() const;
 
   // The keys changed since the last write, with their new value (nullopt:
-  // removed). Cleared once a write has been committed.
-  const std::map<std::string, std::optional<std::string>>& changes() const { return changed_; }
-  void clear_changes() { changed_.clear(); }
+  // removed), kept until a write of them is committed.
+  using Changes = std::map<std::string, std::optional<std::string>>;
+  const Changes& changes() const { return changed_; }
+  // Drops the changes that a committed write stored as they are now.
+  void committed(const Changes& written);
+  // Moves at every change.
+  uint64_t edits() const { return edits_; }
 
 private:
   std::map<std::string, std::string> values_;
-  std::map<std::string, std::optional<std::string>> changed_;
+  Changes changed_;
+  uint64_t edits_ = 0;
 };
 
 } // namespace vk

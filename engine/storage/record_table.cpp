@@ -38,9 +38,13 @@ std::optional<std::string> RecordTable::get(const std::string& ns, const std::st
 
 void RecordTable::set(const std::string& ns, const std::string& key, const std::string& value) {
   pending_[{ns, key}] = value;
+  ++edits_;
 }
 
-void RecordTable::remove(const std::string& ns, const std::string& key) { pending_[{ns, key}] = std::nullopt; }
+void RecordTable::remove(const std::string& ns, const std::string& key) {
+  pending_[{ns, key}] = std::nullopt;
+  ++edits_;
+}
 
 std::vector<std::string> RecordTable::keys(const std::string& ns) {
   std::map<std::string, bool> present;
@@ -55,11 +59,18 @@ std::vector<std::string> RecordTable::keys(const std::string& ns) {
   return out;
 }
 
-void RecordTable::write_changes() {
-  for (const auto& [nk, value] : pending_) {
-    if (value) sql_->put.bind_text(1, nk.first).bind_text(2, nk.second).bind_blob(3, *value).run();
-    else sql_->erase.bind_text(1, nk.first).bind_text(2, nk.second).run();
+void RecordTable::write(Database& db, const Changes& changes) {
+  if (changes.empty()) return;
+  Statements sql(db.handle());
+  for (const auto& [nk, value] : changes) {
+    if (value) sql.put.bind_text(1, nk.first).bind_text(2, nk.second).bind_blob(3, *value).run();
+    else sql.erase.bind_text(1, nk.first).bind_text(2, nk.second).run();
   }
+}
+
+void RecordTable::committed(const Changes& written) {
+  for (const auto& [nk, value] : written)
+    if (auto it = pending_.find(nk); it != pending_.end() && it->second == value) pending_.erase(it);
 }
 
 } // namespace vk

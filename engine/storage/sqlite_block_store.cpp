@@ -1,10 +1,6 @@
 #include "engine/storage/sqlite_block_store.h"
 
-#include <algorithm>
-#include <exception>
-#include <system_error>
-#include <thread>
-
+#include "engine/content/registry.h"
 #include "engine/core/log.h"
 #include "engine/storage/block_codec.h"
 
@@ -21,50 +17,6 @@ Database& with_tables(Database& db) {
   return db;
 }
 
-// A round of many blocks (the first one after new land was generated) is
-// encoded by a few threads: the blocks are only read while the game thread
-// waits, and each thread compresses with its own context.
-constexpr size_t encode_threads = 3;
-constexpr size_t blocks_per_encode_thread = 64;
-
-std::vector<std::string> encode_blocks(const std::vector<const MapBlock*>& blocks, const ItemRegistry& items,
-                                       Compressor& own) {
-  std::vector<std::string> blobs(blocks.size());
-  auto encode_range = [&](size_t part, size_t parts, Compressor& zstd) {
-    size_t from = blocks.size() * part / parts, to = blocks.size() * (part + 1) / parts;
-    for (size_t i = from; i < to; ++i) blobs[i] = encode_block(*blocks[i], items, zstd);
-  };
-  size_t parts = std::clamp<size_t>(blocks.size() / blocks_per_encode_thread, 1, encode_threads);
-  std::vector<std::exception_ptr> errors(parts);
-  std::vector<std::thread> helpers;
-  std::vector<size_t> left_to_us{0};
-  for (size_t part = 1; part < parts; ++part) {
-    try {
-      helpers.emplace_back([&, part] {
-        try {
-          Compressor zstd;
-          encode_range(part, parts, zstd);
-        } catch (...) {
-          errors[part] = std::current_exception();
-        }
-      });
-    } catch (const std::system_error&) {
-      left_to_us.push_back(part); // no thread to be had: encoded here
-    }
-  }
-  for (size_t part : left_to_us) {
-    try {
-      encode_range(part, parts, own);
-    } catch (...) {
-      errors[part] = std::current_exception();
-    }
-  }
-  for (std::thread& t : helpers) t.join();
-  for (const std::exception_ptr& e : errors)
-    if (e) std::rethrow_exception(e);
-  return blobs;
-}
-
 } // namespace
 
 SqliteBlockStore::SqliteBlockStore(Database& db, ItemRegistry& items, Log& log)
@@ -74,9 +26,17 @@ SqliteBlockStore::SqliteBlockStore(Database& db, ItemRegistry& items, Log& log)
       erase_(db.handle(), "DELETE FROM blocks WHERE pos = ?1"),
       add_bad_(db.handle(), "INSERT INTO bad_blocks (pos, reason, data) VALUES (?1, ?2, ?3)"),
       world_get_(db.handle(), "SELECT value FROM world WHERE key = ?1"),
-      world_set_(db.handle(), "INSERT OR REPLACE INTO world (key, value) VALUES (?1, ?2)") {}
+      world_set_(db.handle(), "INSERT OR REPLACE INTO world (key, value) VALUES (?1, ?2)"),
+      writer_(std::make_unique<BlockWriter>(db)) {}
+
+SqliteBlockStore::~SqliteBlockStore() { writer_.reset(); }
 
 std::optional<MapBlock> SqliteBlockStore::load(const Pos& blockpos) {
+  if (auto it = handed_blocks_.find(blockpos); it != handed_blocks_.end()) {
+    MapBlock b = *it->second.first;
+    b.modified = false;
+    return b;
+  }
   if (missing_.count(blockpos)) return std::nullopt;
   std::string blob;
   try {
@@ -103,6 +63,7 @@ std::optional<MapBlock> SqliteBlockStore::load(const Pos& blockpos) {
 
 void SqliteBlockStore::set_aside(const Pos& blockpos, std::string_view blob, const std::string& reason) {
   log_.error("Map block " + pos_to_string(blockpos) + " cannot be read (" + reason + "); moved to bad_blocks");
+  std::lock_guard lock(db_.write_lock());
   try {
     Transaction tx(db_);
     add_bad_.bind(1, hash_pos(blockpos)).bind_text(2, reason).bind_blob(3, blob).run();
@@ -116,24 +77,62 @@ void SqliteBlockStore::set_aside(const Pos& blockpos, std::string_view blob, con
   }
 }
 
-bool SqliteBlockStore::write(const std::vector<const MapBlock*>& blocks, bool with_companion) {
-  if (blocks.empty()) return true;
-  try {
-    // Encode before the transaction so it stays as short as possible.
-    std::vector<std::string> blobs = encode_blocks(blocks, items_, zstd_);
-    Transaction tx(db_);
-    for (size_t i = 0; i < blocks.size(); ++i) write_.bind(1, hash_pos(blocks[i]->blockpos)).bind_blob(2, blobs[i]).run();
-    if (with_companion && companion_write_) companion_write_();
-    tx.commit();
-    for (const MapBlock* b : blocks) missing_.erase(b->blockpos);
-  } catch (const std::exception& e) {
-    write_.reset();
-    last_error_ = e.what();
-    log_.error(std::string("Saving map blocks failed: ") + e.what());
-    return false;
+uint64_t SqliteBlockStore::submit(std::vector<BlockCopy> blocks, bool alone) {
+  if (!names_ || names_->size() != items_.content_count()) names_ = std::make_shared<const NodeNames>(node_names(items_));
+  Handed handed;
+  BlockWriter::Write write{std::move(blocks), names_, nullptr};
+  if (!alone && take_companion_) {
+    Companion c = take_companion_();
+    write.along = std::move(c.write);
+    handed.done = std::move(c.done);
   }
-  if (with_companion && companion_committed_) companion_committed_();
-  return true;
+  handed.blocks.reserve(write.blocks.size());
+  for (const BlockCopy& b : write.blocks) handed.blocks.push_back(b->blockpos);
+  std::vector<BlockCopy> copies = write.blocks;
+  uint64_t id = writer_->add(std::move(write));
+  for (BlockCopy& b : copies) {
+    const Pos bp = b->blockpos;
+    handed_blocks_[bp] = {std::move(b), id};
+  }
+  handed_[id] = std::move(handed);
+  return id;
+}
+
+uint64_t SqliteBlockStore::submit_task(std::function<void(Database&)> task) {
+  BlockWriter::Write write;
+  write.then = std::move(task);
+  return writer_->add(std::move(write));
+}
+
+std::optional<WriteOutcome> SqliteBlockStore::take_outcome(uint64_t write) {
+  auto outcome = writer_->take(write);
+  if (!outcome) return std::nullopt;
+  return finish(write, std::move(*outcome));
+}
+
+WriteOutcome SqliteBlockStore::wait_for(uint64_t write) { return finish(write, writer_->wait(write)); }
+
+WriteOutcome SqliteBlockStore::finish(uint64_t write, WriteOutcome outcome) {
+  auto it = handed_.find(write);
+  if (it == handed_.end()) return outcome;
+  Handed handed = std::move(it->second);
+  handed_.erase(it);
+  for (const Pos& bp : handed.blocks) {
+    if (auto h = handed_blocks_.find(bp); h != handed_blocks_.end() && h->second.second == write)
+      handed_blocks_.erase(h);
+    if (outcome.ok) missing_.erase(bp);
+  }
+  if (!outcome.ok && (!handed.blocks.empty() || handed.done)) log_.error("Saving map blocks failed: " + outcome.error);
+  if (handed.done) handed.done(outcome.ok);
+  return outcome;
+}
+
+bool SqliteBlockStore::write_now(const std::vector<const MapBlock*>& blocks, bool alone) {
+  if (blocks.empty()) return true;
+  std::vector<BlockCopy> copies;
+  copies.reserve(blocks.size());
+  for (const MapBlock* b : blocks) copies.push_back(std::make_shared<const MapBlock>(*b));
+  return wait_for(submit(std::move(copies), alone)).ok;
 }
 
 std::optional<std::string> SqliteBlockStore::get_world_value(const std::string& key) {
@@ -145,6 +144,7 @@ std::optional<std::string> SqliteBlockStore::get_world_value(const std::string& 
 }
 
 void SqliteBlockStore::set_world_value(const std::string& key, const std::string& value) {
+  std::lock_guard lock(db_.write_lock());
   try {
     world_set_.bind_text(1, key).bind_text(2, value).run();
   } catch (const DatabaseError& e) {
@@ -154,6 +154,7 @@ void SqliteBlockStore::set_world_value(const std::string& key, const std::string
 }
 
 void SqliteBlockStore::put_raw(const Pos& blockpos, std::string_view blob) {
+  std::lock_guard lock(db_.write_lock());
   write_.bind(1, hash_pos(blockpos)).bind_blob(2, blob).run();
   missing_.erase(blockpos);
 }

@@ -2,6 +2,7 @@
 // A thin owner of one SQLite connection and its prepared statements. Values
 // only ever reach SQL as bound parameters.
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -55,10 +56,15 @@ public:
   bool has_table(const std::string& name);
   sqlite3* handle() { return db_; }
   const std::string& path() const { return path_; }
+  bool in_memory() const { return path_ == ":memory:"; }
+  // Held around every write on this connection. A database in memory has
+  // only this one connection, which its block writer thread shares.
+  std::mutex& write_lock() { return write_lock_; }
 
 private:
   sqlite3* db_ = nullptr;
   std::string path_;
+  std::mutex write_lock_;
 };
 
 // One transaction: committed by commit(), rolled back when left otherwise.

@@ -188,3 +188,46 @@ TEST(SaveProgram, KillsDuringPeriodicRoundsNeitherLoseNorDuplicateItems) {
   EXPECT_GT(moves_made, 2 * kills);
   EXPECT_EQ(seen_with_player, (std::set<int>{0, 40}));
 }
+
+// The same with rounds of many blocks, one at every step: 64 blocks change
+// between two rounds besides the chest, so that the kills come while the
+// writer thread encodes, writes or commits a round.
+TEST(SaveProgram, KillsWhileTheWriterThreadCommitsLargeRoundsNeitherLoseNorDuplicateItems) {
+  test::TempDir dir;
+  const std::string world = dir.file("w");
+  const std::vector<std::string> args = {"--world", world, "--manual-clock", "--set", "server_map_save_interval=0.1",
+                                         "--set", "mg_name=singlenode"};
+  auto setup = run_voxelkit(args, "join bob\npos bob 0,0,0\nemerge 0,0,0 127,15,127\nsetnode 1,0,0 default:chest\n"
+                                  "give bob default:diamond 40\nsave\nquit\n");
+  ASSERT_EQ(setup.status, 0) << setup.err;
+  for (const Json& line : setup.out_lines()) ASSERT_EQ(line["ok"], true) << line;
+
+  auto change_every_block = [](const char* node) {
+    std::string lines;
+    for (int bz = 0; bz < 8; ++bz)
+      for (int bx = 0; bx < 8; ++bx)
+        lines += "setnode " + std::to_string(bx * 16 + 5) + ",9," + std::to_string(bz * 16 + 5) + " " + node + "\n";
+    return lines;
+  };
+  std::string moves;
+  for (int i = 0; i < 100; ++i)
+    moves += "move bob main 1 node:1,0,0:main 1\n" + change_every_block("default:stone") + "step 0.1\n" +
+             "move bob node:1,0,0:main 1 main 1\n" + change_every_block("air") + "step 0.1\n";
+  const std::string report = "join bob\nemerge 0,0,0 1,0,0\ninv bob main\nmeta 1,0,0\n";
+  std::mt19937 rng(58);
+  std::uniform_int_distribution<int> delay_ms(0, 600);
+  const int kills = 16;
+  std::set<int> seen_with_player;
+  for (int k = 0; k <= kills; ++k) {
+    auto r = k < kills ? test::run_voxelkit_then_kill(args, report + moves, 4, delay_ms(rng))
+                       : run_voxelkit(args, report + "quit\n");
+    Json inv = answer_with(r, "lists"), meta = answer_with(r, "inventory");
+    ASSERT_TRUE(inv.is_object() && meta.is_object()) << "run " << k << ": " << r.out.substr(0, 500) << r.err;
+    int with_player = count_of(inv["lists"]["main"]["items"], "default:diamond");
+    int in_chest = count_of(meta["inventory"]["main"], "default:diamond");
+    ASSERT_EQ(with_player + in_chest, 40) << "after kill " << k << ": player " << with_player << ", chest "
+                                          << in_chest;
+    seen_with_player.insert(with_player);
+  }
+  EXPECT_EQ(seen_with_player, (std::set<int>{0, 40}));
+}

@@ -32,9 +32,13 @@ int64_t page_count(Database& db) {
   return q.step() ? q.column_int(0) : 0;
 }
 
-void limit_pages(Database& db, int64_t pages) {
-  Statement q(db.handle(), ("PRAGMA max_page_count = " + std::to_string(pages)).c_str());
-  q.step();
+// On the connection the store's writer thread writes the rounds with.
+void limit_pages(WorldStorage& storage, int64_t pages) {
+  SqliteBlockStore& store = storage.blocks();
+  store.wait_for(store.submit_task([pages](Database& db) {
+    Statement q(db.handle(), ("PRAGMA max_page_count = " + std::to_string(pages)).c_str());
+    q.step();
+  }));
 }
 
 TEST(SaveRound, ItemMetadataThatIsNotUtf8IsStoredReplaced) {
@@ -103,7 +107,7 @@ TEST(SaveRound, FullDatabaseKeepsTheRoundForTheNext) {
     auto p = e.players.join("bob");
     ASSERT_TRUE(e.save().ok());
     Database& db = e.storage().database();
-    limit_pages(db, page_count(db));
+    limit_pages(e.storage(), page_count(db));
     for (int x = 0; x < 20; ++x) {
       e.world.emerge_block({x, 0, 0});
       ASSERT_TRUE(e.world.set_node({x * 16, 0, 0}, Node{"t:stone"}));
@@ -118,7 +122,7 @@ TEST(SaveRound, FullDatabaseKeepsTheRoundForTheNext) {
     EXPECT_NE(full.message().find("map blocks"), std::string::npos) << full.message();
     EXPECT_NE(full.message().find("full"), std::string::npos) << full.message();
     EXPECT_FALSE(e.save().ok()); // still full: tried again, still kept
-    limit_pages(db, 1 << 30);
+    limit_pages(e.storage(), 1 << 30);
     SaveResult room = e.save();
     EXPECT_TRUE(room.ok()) << room.message();
   }

@@ -6,8 +6,13 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
+#include <mutex>
+#include <random>
+#include <set>
 #include <thread>
 
+#include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/server/engine.h"
 #include "engine/storage/block_codec.h"
@@ -102,7 +107,9 @@ TEST_F(BlockStoreFile, BlocksWrittenAloneLeaveOutTheRoundsCompanion) {
   Database db(path());
   SqliteBlockStore store(db, items, log);
   int written = 0, committed = 0;
-  store.set_round_companion([&] { ++written; }, [&] { ++committed; });
+  store.set_round_companion([&] {
+    return SqliteBlockStore::Companion{[&](Database&) { ++written; }, [&](bool ok) { committed += ok; }};
+  });
   auto alone = round_of(items, 10, 1);
   ASSERT_TRUE(store.save_alone(pointers(alone)));
   EXPECT_EQ(store.block_count(), 10);
@@ -221,6 +228,175 @@ TEST_F(BlockStoreFile, AKilledProcessLosesAtMostTheLastRoundAndNeverPartOfABlock
     for (uint8_t v : loaded->param1) ASSERT_EQ(v, marker) << "a block holds parts of two rounds";
   }
   EXPECT_TRUE(store.bad_blocks().empty());
+}
+
+namespace {
+
+// Copies of a round of blocks, as the map hands them over.
+std::vector<BlockCopy> copies_of(const std::vector<MapBlock>& blocks) {
+  std::vector<BlockCopy> out;
+  for (const auto& b : blocks) out.push_back(std::make_shared<const MapBlock>(b));
+  return out;
+}
+
+// A round's companion that stores its number in a table of its own, in the
+// transaction of the round's blocks; `write` runs first on the writer thread.
+SqliteBlockStore::Companion round_mark(uint8_t round, std::function<void()> write = nullptr) {
+  return {[round, write](Database& db) {
+            Statement put(db.handle(), "INSERT OR REPLACE INTO round_mark (id, round) VALUES (1, ?1)");
+            put.bind(1, int64_t(round)).run();
+            if (write) write();
+          },
+          nullptr};
+}
+
+// The round the store holds: every block and the mark of the same round, no
+// block with parts of two (nullopt when they disagree, with the reason).
+std::optional<int> stored_round(SqliteBlockStore& store, Database& db, int blocks, std::string* why) {
+  Statement q(db.handle(), "SELECT round FROM round_mark WHERE id = 1");
+  if (!q.step()) return *why = "no round mark", std::nullopt;
+  int round = int(q.column_int(0));
+  for (int i = 0; i < blocks; ++i) {
+    auto loaded = store.load({i % 10, i / 10, -i});
+    if (!loaded) return *why = "block " + std::to_string(i) + " missing", std::nullopt;
+    for (uint8_t v : loaded->param1)
+      if (v != round)
+        return *why = "block " + std::to_string(i) + " holds " + std::to_string(v) + ", the mark " +
+                      std::to_string(round), std::nullopt;
+  }
+  if (!store.bad_blocks().empty()) return *why = "bad blocks", std::nullopt;
+  return round;
+}
+
+} // namespace
+
+// Handed over while the writer thread is held inside the transaction: the
+// blocks load from their copies meanwhile, and from the database afterwards.
+TEST_F(BlockStoreFile, HandedOverBlocksLoadFromTheirCopiesUntilTheWriteIsDone) {
+  Database db(path());
+  db.exec("CREATE TABLE round_mark (id INTEGER PRIMARY KEY, round INTEGER NOT NULL)");
+  SqliteBlockStore store(db, items, log);
+  std::mutex gate;
+  std::unique_lock held(gate);
+  store.set_round_companion([&] { return round_mark(1, [&] { std::lock_guard wait_here(gate); }); });
+  auto blocks = round_of(items, 20, 7);
+  uint64_t write = store.submit(copies_of(blocks), false);
+  EXPECT_FALSE(store.take_outcome(write)); // the writer waits at the gate
+  for (const auto& b : blocks) {
+    auto loaded = store.load(b.blockpos);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->param1, b.param1);
+    EXPECT_FALSE(loaded->modified);
+  }
+  {
+    Database other(path()); // nothing committed yet
+    Statement count(other.handle(), "SELECT COUNT(*) FROM blocks");
+    ASSERT_TRUE(count.step());
+    EXPECT_EQ(count.column_int(0), 0);
+  }
+  held.unlock();
+  EXPECT_TRUE(store.wait_for(write).ok);
+  EXPECT_EQ(store.block_count(), 20);
+  EXPECT_EQ(store.load(blocks[3].blockpos)->param1, blocks[3].param1);
+}
+
+// Killed while the writer thread is inside a round's transaction (the blocks
+// written, the round's companion being written): after the restart the
+// store holds the round before, whole.
+TEST_F(BlockStoreFile, AKillWhileTheWriterThreadWritesARoundLeavesTheRoundBefore) {
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(ready[0]);
+    Database db(path());
+    db.exec("CREATE TABLE round_mark (id INTEGER PRIMARY KEY, round INTEGER NOT NULL)");
+    SqliteBlockStore store(db, items, log);
+    store.set_round_companion([] { return round_mark(1); });
+    if (!store.wait_for(store.submit(copies_of(round_of(items, 200, 1)), false)).ok) _exit(2);
+    store.set_round_companion([&] {
+      return round_mark(2, [&] {
+        char c = 1;
+        if (write(ready[1], &c, 1) != 1) _exit(3);
+        std::this_thread::sleep_for(std::chrono::seconds(30)); // killed here
+      });
+    });
+    store.submit(copies_of(round_of(items, 200, 2)), false);
+    std::this_thread::sleep_for(std::chrono::seconds(30));
+    _exit(4);
+  }
+  close(ready[1]);
+  char c = 0;
+  bool paused = read(ready[0], &c, 1) == 1;
+  close(ready[0]);
+  kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(paused);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  Database db(path());
+  SqliteBlockStore store(db, items, log);
+  std::string why;
+  EXPECT_EQ(stored_round(store, db, 200, &why), 1) << why;
+}
+
+// Kills at random moments while rounds are handed over one after another
+// without waiting, as the periodic rounds are, so that the writer thread is
+// encoding, writing or committing when the kill comes: the blocks and the
+// round's mark always agree.
+TEST_F(BlockStoreFile, KillsWhileTheWriterThreadCommitsNeverMixTwoRounds) {
+  std::mt19937 rng(58);
+  std::set<int> rounds_seen;
+  for (int kill_at : {0, 5, 20, 40, 60, 90, 120, 160}) {
+    std::filesystem::remove_all(dir.file("k"));
+    make_dirs(dir.file("k"));
+    const std::string file = dir.file("k/map.sqlite");
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(ready[0]);
+      Database db(file);
+      db.exec("CREATE TABLE round_mark (id INTEGER PRIMARY KEY, round INTEGER NOT NULL)");
+      SqliteBlockStore store(db, items, log);
+      uint8_t round = 1;
+      store.set_round_companion([&] { return round_mark(round); });
+      if (!store.wait_for(store.submit(copies_of(round_of(items, 200, round)), false)).ok) _exit(2);
+      char c = 1;
+      if (write(ready[1], &c, 1) != 1) _exit(3);
+      // The next round is handed over as soon as the one before is done.
+      std::optional<uint64_t> in_flight;
+      auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+      while (std::chrono::steady_clock::now() < give_up) {
+        if (in_flight && !store.take_outcome(*in_flight)) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+          continue;
+        }
+        round = uint8_t(round == 255 ? 2 : round + 1);
+        in_flight = store.submit(copies_of(round_of(items, 200, round)), false);
+      }
+      _exit(4);
+    }
+    close(ready[1]);
+    char c = 0;
+    bool started = read(ready[0], &c, 1) == 1;
+    close(ready[0]);
+    if (started) std::this_thread::sleep_for(std::chrono::milliseconds(kill_at + int(rng() % 7)));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(started) << kill_at;
+    ASSERT_TRUE(WIFSIGNALED(status)) << kill_at;
+    Database db(file);
+    SqliteBlockStore store(db, items, log);
+    std::string why;
+    auto round = stored_round(store, db, 200, &why);
+    ASSERT_TRUE(round) << "killed after " << kill_at << " ms: " << why;
+    rounds_seen.insert(*round);
+  }
+  EXPECT_GT(rounds_seen.size(), 2u); // the kills came at different rounds
 }
 
 TEST_F(BlockStoreFile, AMissingBlockIsRememberedUntilItIsSaved) {
