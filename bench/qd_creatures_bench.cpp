@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/string_warnings.h"
 #include "engine/objects/entity.h"
 #include "engine/players/player_manager.h"
 #include "engine/server/engine.h"
@@ -62,6 +63,7 @@ struct RosterWorld {
   Engine engine;
 };
 
+VK_GCC_STRING_FALSE_POSITIVES_OFF // GCC warns wrongly in the string concatenations below
 void BM_MixedRoster200With10Players(benchmark::State& state) {
   RosterWorld w;
   w.add("squid", 40, {-60.5, 5, -28.5}, 8, 4);
@@ -82,6 +84,7 @@ void BM_MixedRoster200With10Players(benchmark::State& state) {
   state.counters["step_ms"] = ms / double(state.iterations());
   state.SetLabel("target: below 3 ms per step");
 }
+VK_GCC_STRING_FALSE_POSITIVES_ON
 BENCHMARK(BM_MixedRoster200With10Players)->Unit(benchmark::kMillisecond);
 
 void BM_BlazeFireballs200InFlight(benchmark::State& state) {

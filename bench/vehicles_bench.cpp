@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/core/string_warnings.h"
 #include "engine/objects/object_manager.h"
 #include "engine/players/player.h"
 #include "engine/players/player_manager.h"
@@ -52,6 +53,7 @@ void BM_Carts100FullSpeedOnLongTracks(benchmark::State& state) {
 // 1000 steps of 0.1 s take a cart at 7 from x 15 to about 715: still on its track.
 BENCHMARK(BM_Carts100FullSpeedOnLongTracks)->Unit(benchmark::kMillisecond)->Iterations(1000);
 
+VK_GCC_STRING_FALSE_POSITIVES_OFF // GCC warns wrongly in the string concatenations below
 void BM_Boats500OnALake100Driven(benchmark::State& state) {
   Engine e(options());
   e.start(select_modules({"player_api", "default", "creative", "boats"}), load_order_rules());
@@ -74,6 +76,7 @@ void BM_Boats500OnALake100Driven(benchmark::State& state) {
   for (auto _ : state) e.step(0.1);
   state.counters["driven_speed"] = boats[0]->velocity().length();
 }
+VK_GCC_STRING_FALSE_POSITIVES_ON
 BENCHMARK(BM_Boats500OnALake100Driven)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "engine/core/string_warnings.h"
 #include "engine/server/engine.h"
 #include "mods/module_list.h"
 #include "mods/vkt_weather/vkt_weather_table.h"
@@ -15,6 +16,7 @@ namespace {
 
 using namespace vk;
 
+VK_GCC_STRING_FALSE_POSITIVES_OFF // GCC warns wrongly in the string concatenations below
 void BM_WeatherStepInThunder(benchmark::State& state) {
   EngineOptions o;
   o.log_to_stderr = false;
@@ -44,6 +46,7 @@ void BM_WeatherStepInThunder(benchmark::State& state) {
   if (weather->rain.last_rp_count == 0) state.SkipWithError("no raindrops were made");
   state.counters["printed_events"] = double(printed);
 }
+VK_GCC_STRING_FALSE_POSITIVES_ON
 BENCHMARK(BM_WeatherStepInThunder)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -57,6 +57,10 @@ TEST_F(Loot, WeightDrawPicksTheFirstEntryWhoseRunningSumReachesIt) {
   for (int r : {1, 15, 16, 30, 31, 62, 63}) EXPECT_TRUE(seen.count(r)) << r;
 }
 
+// GCC 12 warns wrongly that the strings of this fully initialised table may be
+// destroyed uninitialised on the exception path of its initialisation.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 TEST_F(Loot, AmountAndWearAreDrawnInOrderAndWearInTens) {
   struct Case {
     LootEntry entry;
@@ -79,6 +83,7 @@ TEST_F(Loot, AmountAndWearAreDrawnInOrderAndWearInTens) {
       EXPECT_TRUE(c.allowed.count(got[0])) << got[0];
     }
 }
+#pragma GCC diagnostic pop
 
 TEST_F(Loot, SequencesSeededAlikeGiveTheSameLoot) {
   LootTable table = weighted_table();

@@ -28,6 +28,10 @@ const VktSounds& sounds(test::TestServer& ts) { return *ts.api().modules().table
 
 } // namespace
 
+// GCC 12 warns wrongly that the strings of this fully initialised table may be
+// destroyed uninitialised on the exception path of its initialisation.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 TEST(VktSounds, EveryPresetCalledWithNothing) {
   test::TestServer ts({.modules = std::vector<std::string>{"vkt_sounds"}});
   const VktSounds& s = sounds(ts);
@@ -85,6 +89,7 @@ TEST(VktSounds, EveryPresetCalledWithNothing) {
     expect_sounds(c.got, c.want);
   }
 }
+#pragma GCC diagnostic pop
 
 TEST(VktSounds, FillsOnlyEmptyEntriesOfTheCallersTable) {
   test::TestServer ts({.modules = std::vector<std::string>{"vkt_sounds"}});
