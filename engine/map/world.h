@@ -332,8 +332,8 @@ private:
   // blocks that joined it.
   std::vector<Pos> merge_chunk(GeneratedChunk& chunk);
   // Lights the blocks of a chunk a worker lit alone, now in the map: light
-  // crosses the chunk's faces both ways; under a roof the chunk keeps only
-  // its sources' light, and under a sky shaded in part it is lit afresh.
+  // crosses the chunk's faces both ways, then the sun is taken away only
+  // from the columns that the loaded blocks above shade.
   void light_prepared_chunk(const Pos& chunk, const std::vector<MapBlock*>& fresh);
   // Writes content and parameters of one cell and records what light must follow.
   void write_cell(MapBlock& b, const Pos& p, content_t c, uint8_t param1, uint8_t param2);
