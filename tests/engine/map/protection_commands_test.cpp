@@ -96,7 +96,7 @@ TEST(ProtectionStored, AnUnreadableRecordIsSetAsideAndLogged) {
       RecordTable records(db);
       records.set("protection", "boxes", damaged);
       Transaction tx(db);
-      records.write_changes();
+      RecordTable::write(db, records.changes());
       tx.commit();
     }
     TestServer s(in_world);
