@@ -41,8 +41,9 @@ std::optional<Pos> pos_from(const Json& j) {
 // Fills `boxes` from a stored record; false (and `boxes` left empty) when
 // the record is not a list of boxes as boxes_json writes them.
 bool read_boxes(const std::string& text, ProtectionBoxes& boxes) {
-  Json j = Json::parse(text, nullptr, false);
-  if (!j.is_array()) return false;
+  auto parsed = deserialize_table(text);
+  if (!parsed || !parsed->is_array()) return false;
+  const Json& j = *parsed;
   ProtectionBoxes read;
   for (const Json& b : j) {
     if (!b.is_object() || !b.contains("min") || !b.contains("max") || !b.contains("allowed")) return false;

@@ -133,6 +133,9 @@ TEST(PlayerPersistence, PeriodicRoundsWritePlayersWithTheMap) {
   auto p = e.players.join("erin");
   p->set_meta("k", "periodic");
   e.run_for(1.5, 0.1);
+  // The round's write runs on the writer thread, which does its writes in
+  // order: once an empty write handed over after it is done, so is the round's.
+  e.block_store().wait_for(e.block_store().submit({}, true));
   auto text = stored_record(dir, "erin");
   ASSERT_TRUE(text);
   EXPECT_EQ(player_data_from_text(*text, nullptr)->meta.at("k"), "periodic");
