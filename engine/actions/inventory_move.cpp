@@ -9,7 +9,7 @@
 #include "engine/content/stack_ops.h"
 #include "engine/craft/craft_registry.h"
 #include "engine/core/text.h"
-#include "engine/forms/forms.h"
+#include "engine/players/forms.h"
 #include "engine/map/world.h"
 #include "engine/players/player.h"
 

@@ -5,7 +5,7 @@
 #include "engine/core/rotation.h"
 #include "engine/content/registry.h"
 #include "engine/core/log.h"
-#include "engine/forms/forms.h"
+#include "engine/players/forms.h"
 #include "engine/map/world.h"
 #include "engine/players/player.h"
 

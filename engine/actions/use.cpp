@@ -3,7 +3,7 @@
 #include "engine/content/digging.h"
 #include "engine/content/inventory_ops.h"
 #include "engine/content/registry.h"
-#include "engine/forms/forms.h"
+#include "engine/players/forms.h"
 #include "engine/map/world.h"
 #include "engine/objects/item_entity.h"
 #include "engine/objects/object_manager.h"

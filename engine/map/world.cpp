@@ -10,7 +10,7 @@
 #include "engine/core/random.h"
 #include "engine/core/settings.h"
 #include "engine/map/memory_block_store.h"
-#include "engine/server/server.h"
+#include "engine/loop/server.h"
 
 namespace vk {
 

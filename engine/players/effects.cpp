@@ -5,7 +5,7 @@
 #include "engine/console/events.h"
 #include "engine/objects/object_table.h"
 #include "engine/players/player_manager.h"
-#include "engine/server/server.h"
+#include "engine/loop/server.h"
 
 namespace vk {
 

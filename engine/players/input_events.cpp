@@ -1,7 +1,7 @@
 #include "engine/players/input_events.h"
 
 #include "engine/players/player_manager.h"
-#include "engine/server/server.h"
+#include "engine/loop/server.h"
 
 namespace vk {
 

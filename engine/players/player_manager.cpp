@@ -11,7 +11,7 @@
 #include "engine/objects/object_table.h"
 #include "engine/players/engine_spawn.h"
 #include "engine/players/player_damage.h"
-#include "engine/server/server.h"
+#include "engine/loop/server.h"
 
 namespace vk {
 

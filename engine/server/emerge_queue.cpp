@@ -9,7 +9,7 @@
 #include "engine/map/world.h"
 #include "engine/players/player.h"
 #include "engine/players/player_manager.h"
-#include "engine/server/server.h"
+#include "engine/loop/server.h"
 
 namespace vk {
 

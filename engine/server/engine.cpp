@@ -6,21 +6,13 @@
 #include <optional>
 #include <stdexcept>
 
-#include "engine/actions/action_commands.h"
-#include "engine/console/server_commands.h"
-#include "engine/content/item_commands.h"
-#include "engine/map/map_commands.h"
-#include "engine/map/protection_commands.h"
-#include "engine/map/rule_commands.h"
 #include "engine/core/files.h"
 #include "engine/players/chat_builtin.h"
-#include "engine/players/player_commands.h"
 #include "engine/players/player_import.h"
 #include "engine/players/record_player_store.h"
-#include "engine/objects/entity_commands.h"
-#include "engine/objects/object_commands.h"
 #include "engine/server/world_folder.h"
 #include "engine/storage/world_storage.h"
+#include "engine/verbs/engine_verbs.h"
 
 namespace vk {
 
@@ -52,20 +44,12 @@ Engine::Engine(EngineOptions options)
   if (!world_dir_.empty()) import_player_files(join_path(world_dir_, "players"), *storage_, log);
   world.use_block_store(storage_->blocks());
   wire_services();
-  register_server_commands(*this);
-  register_item_commands(*this);
+  register_engine_verbs(*this);
   items.set_module_source([this] { return modules.current(); });
   register_builtin_chatcommands(chat, players, clock, items, settings);
-  register_player_commands(*this);
-  register_object_commands(*this);
-  register_entity_commands(*this);
-  register_action_commands(*this);
   server.add_phase(Server::phase_entities, [this](double dtime) { entities.step(dtime); });
   world.attach(server);
   if (options.emerge_around_players) emerge.attach(server);
-  register_map_commands(*this);
-  register_rule_commands(*this);
-  register_protection_commands(*this);
   // The file is synced to disk by the store's writer thread, after the
   // round's transaction; a full round waits for it. `env_meta_write` is the
   // write of a periodic round, while its outcome is not taken.

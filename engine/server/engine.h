@@ -16,7 +16,7 @@
 #include "engine/content/registry.h"
 #include "engine/objects/object_manager.h"
 #include "engine/objects/object_table.h"
-#include "engine/forms/forms.h"
+#include "engine/players/forms.h"
 #include "engine/players/chat.h"
 #include "engine/players/eating.h"
 #include "engine/players/effects.h"
@@ -33,7 +33,7 @@
 #include "engine/modules/modules.h"
 #include "engine/server/api.h"
 #include "engine/server/emerge_queue.h"
-#include "engine/server/server.h"
+#include "engine/loop/server.h"
 #include "engine/server/step_times.h"
 
 namespace vk {

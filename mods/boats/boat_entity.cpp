@@ -11,7 +11,7 @@
 #include "engine/players/player.h"
 #include "engine/players/player_manager.h"
 #include "engine/server/api.h"
-#include "engine/server/server.h"
+#include "engine/loop/server.h"
 #include "mods/default/functions.h"
 #include "mods/player_api/player_api_table.h"
 

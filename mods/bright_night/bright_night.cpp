@@ -8,7 +8,7 @@
 #include "engine/modules/modules.h"
 #include "engine/players/player_manager.h"
 #include "engine/server/api.h"
-#include "engine/server/server.h"
+#include "engine/loop/server.h"
 #include "mods/bright_night/night_light.h"
 #include "mods/vkt_weather/vkt_weather_table.h"
 

@@ -12,7 +12,7 @@
 #include "engine/players/player.h"
 #include "engine/players/player_manager.h"
 #include "engine/server/api.h"
-#include "engine/server/server.h"
+#include "engine/loop/server.h"
 #include "mods/carts/cart_entity.h"
 
 namespace vk {

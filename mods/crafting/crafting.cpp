@@ -5,7 +5,7 @@
 #include "engine/content/registry.h"
 #include "engine/core/settings.h"
 #include "engine/craft/craft_registry.h"
-#include "engine/forms/forms.h"
+#include "engine/players/forms.h"
 #include "engine/map/world.h"
 #include "engine/modules/modules.h"
 #include "engine/players/player_manager.h"

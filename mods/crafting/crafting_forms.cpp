@@ -1,7 +1,7 @@
 #include "mods/crafting/crafting_forms.h"
 
 #include "engine/core/format.h"
-#include "engine/forms/forms.h"
+#include "engine/players/forms.h"
 
 namespace vk {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/content/item_def.h"
-#include "engine/forms/forms.h"
+#include "engine/players/forms.h"
 #include "mods/crafting/creative_categories.h"
 
 namespace vk {

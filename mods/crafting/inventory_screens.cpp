@@ -3,13 +3,13 @@
 #include "engine/content/inventory_ops.h"
 #include "engine/core/random.h"
 #include "engine/core/settings.h"
-#include "engine/forms/forms.h"
+#include "engine/players/forms.h"
 #include "engine/map/world.h"
 #include "engine/modules/modules.h"
 #include "engine/objects/item_entity.h"
 #include "engine/players/player_manager.h"
 #include "engine/server/api.h"
-#include "engine/server/server.h"
+#include "engine/loop/server.h"
 #include "mods/crafting/crafting_forms.h"
 
 namespace vk {

@@ -10,7 +10,7 @@
 #include "engine/forms/escape.h"
 #include "engine/players/player_manager.h"
 #include "engine/server/api.h"
-#include "engine/server/server.h"
+#include "engine/loop/server.h"
 #include "mods/default/default_table.h"
 #include "mods/tabdeck/tabdeck_table.h"
 

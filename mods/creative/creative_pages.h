@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/forms/forms.h"
+#include "engine/players/forms.h"
 #include "mods/creative/creative_table.h"
 
 namespace vk {

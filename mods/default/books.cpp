@@ -10,7 +10,7 @@
 #include "engine/core/text.h"
 #include "engine/craft/craft_registry.h"
 #include "engine/forms/escape.h"
-#include "engine/forms/forms.h"
+#include "engine/players/forms.h"
 #include "engine/map/world.h"
 #include "engine/players/player.h"
 #include "engine/server/api.h"

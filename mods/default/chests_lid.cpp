@@ -4,14 +4,14 @@
 
 #include "engine/content/registry.h"
 #include "engine/core/format.h"
-#include "engine/forms/forms.h"
+#include "engine/players/forms.h"
 #include "engine/map/node_meta.h"
 #include "engine/map/world.h"
 #include "engine/players/effects.h"
 #include "engine/players/player.h"
 #include "engine/players/player_manager.h"
 #include "engine/server/api.h"
-#include "engine/server/server.h"
+#include "engine/loop/server.h"
 #include "mods/default/chests.h"
 #include "mods/default/default_table.h"
 

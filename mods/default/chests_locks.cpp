@@ -4,7 +4,7 @@
 #include "engine/content/inventory_ops.h"
 #include "engine/content/registry.h"
 #include "engine/core/random.h"
-#include "engine/forms/forms.h"
+#include "engine/players/forms.h"
 #include "engine/map/node_meta.h"
 #include "engine/map/world.h"
 #include "engine/objects/item_entity.h"

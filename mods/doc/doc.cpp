@@ -7,7 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/modules/modules.h"
 #include "engine/server/api.h"
-#include "engine/server/server.h"
+#include "engine/loop/server.h"
 
 namespace vk {
 

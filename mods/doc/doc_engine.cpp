@@ -1,5 +1,5 @@
 // Connects the help framework to the engine's players, forms, chat and sounds.
-#include "engine/forms/forms.h"
+#include "engine/players/forms.h"
 #include "engine/modules/modules.h"
 #include "engine/players/chat.h"
 #include "engine/players/effects.h"

@@ -5,7 +5,7 @@
 #include "engine/core/settings.h"
 #include "engine/players/player_manager.h"
 #include "engine/server/api.h"
-#include "engine/server/server.h"
+#include "engine/loop/server.h"
 #include "mods/hudbars/hb.h"
 
 namespace vk {

@@ -4,7 +4,7 @@
 
 #include "engine/modules/modules.h"
 #include "engine/server/api.h"
-#include "engine/server/server.h"
+#include "engine/loop/server.h"
 #include "mods/lightning/lightning_table.h"
 #include "mods/vkt_weather/vkt_weather_table.h"
 

@@ -10,7 +10,7 @@
 #include "engine/players/player.h"
 #include "engine/players/player_manager.h"
 #include "engine/server/api.h"
-#include "engine/server/server.h"
+#include "engine/loop/server.h"
 #include "mods/creative/creative_table.h"
 #include "mods/map/map_table.h"
 

@@ -5,7 +5,7 @@
 #include "engine/modules/modules.h"
 #include "engine/players/player_manager.h"
 #include "engine/server/api.h"
-#include "engine/server/server.h"
+#include "engine/loop/server.h"
 #include "mods/player_api/player_api_table.h"
 
 namespace vk {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/forms/forms.h"
+#include "engine/players/forms.h"
 
 namespace vk {
 

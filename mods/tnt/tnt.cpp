@@ -13,7 +13,7 @@
 #include "engine/modules/modules.h"
 #include "engine/players/effects.h"
 #include "engine/server/api.h"
-#include "engine/server/server.h"
+#include "engine/loop/server.h"
 #include "mods/tnt/explosion.h"
 #include "mods/tnt/tnt_parts.h"
 

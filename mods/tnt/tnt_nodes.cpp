@@ -7,7 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/map/world.h"
 #include "engine/players/player.h"
-#include "engine/server/server.h"
+#include "engine/loop/server.h"
 #include "mods/default/sounds.h"
 #include "mods/tnt/tnt_parts.h"
 

@@ -14,7 +14,7 @@
 #include "engine/players/player_manager.h"
 #include "engine/players/player_physics.h"
 #include "engine/server/api.h"
-#include "engine/server/server.h"
+#include "engine/loop/server.h"
 #include "mods/vkt_bows/vkt_bows_table.h"
 
 namespace vk {

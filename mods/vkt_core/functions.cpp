@@ -4,7 +4,7 @@
 
 #include "engine/map/world.h"
 #include "engine/server/api.h"
-#include "engine/server/server.h"
+#include "engine/loop/server.h"
 #include "mods/vkt_core/vkt_core_table.h"
 
 namespace vk {

@@ -7,7 +7,7 @@
 #include "engine/modules/modules.h"
 #include "engine/players/player_manager.h"
 #include "engine/server/api.h"
-#include "engine/server/server.h"
+#include "engine/loop/server.h"
 #include "mods/hudbars/builtin_bars.h"
 #include "mods/hudbars/hb.h"
 #include "mods/vkt_hunger/vkt_hunger_table.h"

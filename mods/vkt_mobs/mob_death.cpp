@@ -8,7 +8,7 @@
 #include "engine/objects/item_entity.h"
 #include "engine/objects/object_manager.h"
 #include "engine/server/api.h"
-#include "engine/server/server.h"
+#include "engine/loop/server.h"
 #include "mods/vkt_mobs/mob.h"
 #include "mods/vkt_mobs/mob_helpers.h"
 #include "mods/vkt_mobs/mobs_table.h"

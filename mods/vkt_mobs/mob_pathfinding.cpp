@@ -10,7 +10,7 @@
 #include "engine/objects/pathfinder.h"
 #include "engine/objects/world_queries.h"
 #include "engine/server/api.h"
-#include "engine/server/server.h"
+#include "engine/loop/server.h"
 #include "mods/vkt_mobs/mob.h"
 #include "mods/vkt_mobs/mob_helpers.h"
 #include "mods/vkt_mobs/mobs_table.h"

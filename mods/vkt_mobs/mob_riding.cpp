@@ -9,7 +9,7 @@
 #include "engine/players/player.h"
 #include "engine/players/player_manager.h"
 #include "engine/server/api.h"
-#include "engine/server/server.h"
+#include "engine/loop/server.h"
 #include "mods/vkt_mobs/mob_helpers.h"
 #include "mods/vkt_mobs/mobs_table.h"
 #include "mods/vkt_player/vkt_player_table.h"

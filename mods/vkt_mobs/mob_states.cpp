@@ -9,7 +9,7 @@
 #include "engine/objects/object_manager.h"
 #include "engine/players/player_manager.h"
 #include "engine/server/api.h"
-#include "engine/server/server.h"
+#include "engine/loop/server.h"
 #include "mods/vkt_mobs/mob.h"
 #include "mods/vkt_mobs/mob_attack.h"
 #include "mods/vkt_mobs/mob_helpers.h"

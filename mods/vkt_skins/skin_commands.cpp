@@ -6,7 +6,7 @@
 #include "engine/core/text.h"
 #include "engine/core/translate.h"
 #include "engine/forms/escape.h"
-#include "engine/forms/forms.h"
+#include "engine/players/forms.h"
 #include "engine/forms/text_list_event.h"
 #include "engine/players/chat.h"
 #include "engine/players/player.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/forms/forms.h"
+#include "engine/players/forms.h"
 #include "engine/modules/modules.h"
 #include "engine/players/chat.h"
 #include "engine/players/player_manager.h"

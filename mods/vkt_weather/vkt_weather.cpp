@@ -6,7 +6,7 @@
 #include "engine/modules/modules.h"
 #include "engine/players/player_manager.h"
 #include "engine/server/api.h"
-#include "engine/server/server.h"
+#include "engine/loop/server.h"
 #include "mods/lightning/lightning_table.h"
 #include "mods/vkt_weather/vkt_weather_table.h"
 #include "mods/vkt_weather/weather_commands.h"

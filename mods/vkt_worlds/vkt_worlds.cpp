@@ -6,7 +6,7 @@
 #include "engine/players/player.h"
 #include "engine/players/player_manager.h"
 #include "engine/server/api.h"
-#include "engine/server/server.h"
+#include "engine/loop/server.h"
 #include "mods/vkt_worlds/vkt_worlds_table.h"
 
 namespace vk {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/format.h"
-#include "engine/forms/forms.h"
+#include "engine/players/forms.h"
 #include "engine/map/node_meta.h"
 #include "engine/players/player_manager.h"
 #include "world_fixture.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "chest_world.h"
-#include "engine/forms/forms.h"
+#include "engine/players/forms.h"
 #include "engine/objects/entity.h"
 #include "engine/objects/item_entity.h"
 #include "engine/objects/object_manager.h"

@@ -16,7 +16,7 @@
 #include "engine/objects/item_entity.h"
 #include "engine/objects/object_manager.h"
 #include "engine/server/api.h"
-#include "engine/server/server.h"
+#include "engine/loop/server.h"
 #include "mods/tnt/tnt_table.h"
 #include "support/test_server.h"
 

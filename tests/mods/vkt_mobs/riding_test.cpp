@@ -3,7 +3,7 @@
 
 #include "engine/players/player.h"
 #include "engine/players/player_manager.h"
-#include "engine/server/server.h"
+#include "engine/loop/server.h"
 #include "mods/player_api/player_api_table.h"
 #include "mods/vkt_mobs/mob_death.h"
 #include "mods/vkt_mobs/mob_riding.h"

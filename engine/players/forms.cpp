@@ -1,4 +1,4 @@
-#include "engine/forms/forms.h"
+#include "engine/players/forms.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,11 @@
-#include "engine/players/player_commands.h"
+#include "engine/verbs/player_commands.h"
 
 #include <cmath>
 
 #include "engine/core/text.h"
 #include "engine/forms/percent_decode.h"
 #include "engine/content/inventory_ops.h"
-#include "engine/content/item_commands.h"
+#include "engine/verbs/item_commands.h"
 #include "engine/players/player_state.h"
 #include "engine/server/engine.h"
 

@@ -1,4 +1,4 @@
-#include "engine/console/server_commands.h"
+#include "engine/verbs/server_commands.h"
 
 #include <utility>
 

@@ -1,8 +1,8 @@
-#include "engine/objects/object_commands.h"
+#include "engine/verbs/object_commands.h"
 
 #include <cmath>
 
-#include "engine/content/item_commands.h"
+#include "engine/verbs/item_commands.h"
 #include "engine/objects/item_entity.h"
 #include "engine/objects/pathfinder.h"
 #include "engine/server/engine.h"

@@ -1,4 +1,4 @@
-#include "engine/map/protection_commands.h"
+#include "engine/verbs/protection_commands.h"
 
 #include <limits>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "engine/map/map_commands.h"
+#include "engine/verbs/map_commands.h"
 
 #include "engine/server/engine.h"
 

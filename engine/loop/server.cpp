@@ -1,4 +1,4 @@
-#include "engine/server/server.h"
+#include "engine/loop/server.h"
 
 #include <algorithm>
 

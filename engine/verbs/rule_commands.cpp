@@ -1,4 +1,4 @@
-#include "engine/map/rule_commands.h"
+#include "engine/verbs/rule_commands.h"
 
 #include "engine/server/engine.h"
 

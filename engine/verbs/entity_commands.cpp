@@ -1,4 +1,4 @@
-#include "engine/objects/entity_commands.h"
+#include "engine/verbs/entity_commands.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "engine/actions/action_commands.h"
+#include "engine/verbs/action_commands.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "engine/content/item_commands.h"
+#include "engine/verbs/item_commands.h"
 
 
 #include "engine/server/engine.h"
