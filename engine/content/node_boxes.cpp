@@ -43,6 +43,10 @@ constexpr double kLevelsPerNode = 64;
 struct Turn {
   std::array<int, 3> axis;
   std::array<int, 3> sign;
+  // Each edge of the turned box as the edge of the drawn box it comes from
+  // and the factor (1 or -1) it is taken with: no branch on the turn.
+  std::array<int, 6> from;
+  std::array<double, 6> factor;
 };
 
 Pos cross(const Pos& a, const Pos& b) {
@@ -60,8 +64,12 @@ const std::array<Turn, 24>& facedir_turns() {
       const Pos drawn[3] = {cross(up, back), up, back};
       for (int i = 0; i < 3; ++i) {
         const Pos& d = drawn[i];
-        t[f].axis[i] = d.x != 0 ? 0 : d.y != 0 ? 1 : 2;
-        t[f].sign[i] = d.x + d.y + d.z > 0 ? 1 : -1;
+        const int a = d.x != 0 ? 0 : d.y != 0 ? 1 : 2, sign = d.x + d.y + d.z > 0 ? 1 : -1;
+        t[f].axis[i] = a;
+        t[f].sign[i] = sign;
+        t[f].from[a] = sign > 0 ? i : i + 3;
+        t[f].from[a + 3] = sign > 0 ? i + 3 : i;
+        t[f].factor[a] = t[f].factor[a + 3] = sign;
       }
     }
     return t;
@@ -77,16 +85,7 @@ Box ordered(const Box& b) {
 Box turned(const Box& given, const Turn& t) {
   const Box b = ordered(given);
   Box out;
-  for (int i = 0; i < 3; ++i) {
-    const int a = t.axis[i];
-    if (t.sign[i] > 0) {
-      out[a] = b[i];
-      out[a + 3] = b[i + 3];
-    } else {
-      out[a] = -b[i + 3];
-      out[a + 3] = -b[i];
-    }
-  }
+  for (int k = 0; k < 6; ++k) out[k] = t.factor[k] * b[t.from[k]];
   return out;
 }
 
