@@ -18,7 +18,7 @@ constexpr int kSide = 100; // 100 x 100 = 10,000 nodes
 
 // Nodes kept the way the map keeps them: 16^3 blocks of content numbers and
 // second parameters in a hash map by block position, the last block read
-// kept at hand.
+// kept at hand, a cell's neighbours in its block read from one lookup.
 class ShapeGrid : public NodeQuery {
 public:
   enum Kind : uint8_t { air, stone, slab, stair, door, pane, fence, wall, kKinds };
@@ -67,15 +67,25 @@ public:
   }
   const ItemDef* node_def_at(const Pos& p) const override { return node_at(p).def; }
   PlacedNode node_at(const Pos& p) const override {
-    const int64_t key = hash_pos(node_to_block(p));
-    if (!last_ || key != last_key_) {
-      auto it = blocks_.find(key);
-      if (it == blocks_.end()) return {&defs_[air], 0};
-      last_ = &it->second;
-      last_key_ = key;
-    }
+    const Block* b = block_at(node_to_block(p));
+    if (!b) return {&defs_[air], 0};
     const uint16_t i = local_index(p);
-    return {&defs_[last_->kind[i]], last_->param2[i]};
+    return {&defs_[b->kind[i]], b->param2[i]};
+  }
+  // As the map reads them: the neighbours in `p`'s block from one lookup.
+  void neighbours_of(const Pos& p, uint8_t sides, PlacedNode (&out)[6]) const override {
+    const Pos bp = node_to_block(p);
+    const Block* b = block_at(bp);
+    for (int i = 0; i < 6; ++i) {
+      if (!(sides & (1u << i))) continue;
+      const Pos q = p + kCellSides[i];
+      if (!b || node_to_block(q) != bp) {
+        out[i] = node_at(q);
+        continue;
+      }
+      const uint16_t at = local_index(q);
+      out[i] = {&defs_[b->kind[at]], b->param2[at]};
+    }
   }
   void set(const Pos& p, Kind kind, uint8_t param2) {
     last_ = nullptr;
@@ -102,6 +112,16 @@ private:
   struct Block {
     std::array<uint8_t, MAP_BLOCKVOLUME> kind{}, param2{};
   };
+  const Block* block_at(const Pos& bp) const {
+    const int64_t key = hash_pos(bp);
+    if (!last_ || key != last_key_) {
+      auto it = blocks_.find(key);
+      if (it == blocks_.end()) return nullptr;
+      last_ = &it->second;
+      last_key_ = key;
+    }
+    return last_;
+  }
   ItemDef defs_[kKinds];
   std::unordered_map<int64_t, Block> blocks_;
   mutable const Block* last_ = nullptr;

@@ -5,6 +5,7 @@
 // and called by the engine.
 #include <any>
 #include <array>
+#include <atomic>
 #include <functional>
 #include <map>
 #include <optional>
@@ -80,11 +81,30 @@ struct DropSpec {
 
 using Box = std::array<double, 6>; // min x, y, z, max x, y, z, in nodes around the node centre
 
+// What the boxes of a node work out once from a connected shape's boxes
+// (engine/content/node_boxes.cpp): kept with the shape on its first read,
+// so that a copied or reassigned shape starts without them.
+struct ConnectedParts;
+class PreparedParts {
+public:
+  PreparedParts() = default;
+  PreparedParts(const PreparedParts&) {}
+  PreparedParts& operator=(const PreparedParts&);
+  ~PreparedParts();
+  const ConnectedParts* get() const { return parts_.load(std::memory_order_acquire); }
+  // Keeps `parts` unless parts were kept first (by another thread); answers the kept ones.
+  const ConnectedParts* keep(const ConnectedParts* parts) const;
+
+private:
+  mutable std::atomic<const ConnectedParts*> parts_{nullptr};
+};
+
 struct NodeBox {
   std::string type = "regular"; // regular, fixed, leveled, wallmounted, connected
   std::vector<Box> fixed;
   std::vector<Box> wall_top, wall_bottom, wall_side;
   std::map<std::string, std::vector<Box>> connected; // connect_top, disconnected_sides ...
+  PreparedParts prepared;
 };
 
 // A node texture animated as frames stacked vertically in its image.

@@ -8,6 +8,30 @@
 
 namespace vk {
 
+// The boxes of a connected shape sorted by the side they stand for.
+struct ConnectedParts {
+  const std::vector<Box>* connect[6] = {};
+  const std::vector<Box>* disconnected[6] = {};
+  const std::vector<Box>* none_joined = nullptr;    // "disconnected"
+  const std::vector<Box>* no_side_joined = nullptr; // "disconnected_sides"
+  uint8_t sides_read = 0;                           // bit i: the neighbour on side i counts
+  std::vector<const void*> entries;                 // the shape's entries sorted, in their order
+};
+
+PreparedParts& PreparedParts::operator=(const PreparedParts&) {
+  delete parts_.exchange(nullptr, std::memory_order_acq_rel);
+  return *this;
+}
+
+PreparedParts::~PreparedParts() { delete parts_.load(std::memory_order_acquire); }
+
+const ConnectedParts* PreparedParts::keep(const ConnectedParts* parts) const {
+  const ConnectedParts* first = nullptr;
+  if (parts_.compare_exchange_strong(first, parts, std::memory_order_acq_rel)) return parts;
+  delete parts;
+  return first;
+}
+
 namespace {
 
 constexpr Box kCell{-0.5, -0.5, -0.5, 0.5, 0.5, 0.5};
@@ -19,6 +43,10 @@ constexpr double kLevelsPerNode = 64;
 struct Turn {
   std::array<int, 3> axis;
   std::array<int, 3> sign;
+  // Each edge of the turned box as the edge of the drawn box it comes from
+  // and the factor (1 or -1) it is taken with: no branch on the turn.
+  std::array<int, 6> from;
+  std::array<double, 6> factor;
 };
 
 Pos cross(const Pos& a, const Pos& b) {
@@ -36,8 +64,12 @@ const std::array<Turn, 24>& facedir_turns() {
       const Pos drawn[3] = {cross(up, back), up, back};
       for (int i = 0; i < 3; ++i) {
         const Pos& d = drawn[i];
-        t[f].axis[i] = d.x != 0 ? 0 : d.y != 0 ? 1 : 2;
-        t[f].sign[i] = d.x + d.y + d.z > 0 ? 1 : -1;
+        const int a = d.x != 0 ? 0 : d.y != 0 ? 1 : 2, sign = d.x + d.y + d.z > 0 ? 1 : -1;
+        t[f].axis[i] = a;
+        t[f].sign[i] = sign;
+        t[f].from[a] = sign > 0 ? i : i + 3;
+        t[f].from[a + 3] = sign > 0 ? i + 3 : i;
+        t[f].factor[a] = t[f].factor[a + 3] = sign;
       }
     }
     return t;
@@ -53,16 +85,7 @@ Box ordered(const Box& b) {
 Box turned(const Box& given, const Turn& t) {
   const Box b = ordered(given);
   Box out;
-  for (int i = 0; i < 3; ++i) {
-    const int a = t.axis[i];
-    if (t.sign[i] > 0) {
-      out[a] = b[i];
-      out[a + 3] = b[i + 3];
-    } else {
-      out[a] = -b[i + 3];
-      out[a + 3] = -b[i];
-    }
-  }
+  for (int k = 0; k < 6; ++k) out[k] = t.factor[k] * b[t.from[k]];
   return out;
 }
 
@@ -113,7 +136,7 @@ void add_leveled(const NodeBox& shape, const ItemDef& def, uint8_t param2, std::
 
 // The six sides in the order their boxes are added.
 enum Side { top, bottom, front, left, back, right, kSides };
-const Pos kSideDir[kSides] = {{0, 1, 0}, {0, -1, 0}, {0, 0, -1}, {-1, 0, 0}, {0, 0, 1}, {1, 0, 0}};
+static_assert(std::size(kCellSides) == kSides);
 const std::string_view kSideName[kSides] = {"top", "bottom", "front", "left", "back", "right"};
 
 bool horizontal(int side) { return side != top && side != bottom; }
@@ -124,14 +147,6 @@ int side_named(std::string_view name) {
     if (name == kSideName[s]) return s;
   return kSides;
 }
-
-// The boxes of a connected shape sorted by what they stand for.
-struct ConnectedParts {
-  const std::vector<Box>* connect[kSides] = {};
-  const std::vector<Box>* disconnected[kSides] = {};
-  const std::vector<Box>* none_joined = nullptr;    // "disconnected"
-  const std::vector<Box>* no_side_joined = nullptr; // "disconnected_sides"
-};
 
 constexpr std::string_view kConnectKey[kSides] = {"connect_top",  "connect_bottom", "connect_front",
                                                   "connect_left", "connect_back",   "connect_right"};
@@ -155,11 +170,13 @@ int side_at(std::string_view key, size_t i) {
   }
 }
 
-// Sorted by the key's first letters and then checked whole: this runs on
-// every read of a connected node's boxes.
-ConnectedParts parts_of(const NodeBox& shape) {
+// The boxes of a connected shape sorted by what they stand for.
+ConnectedParts sorted_parts(const NodeBox& shape) {
   ConnectedParts parts;
-  for (const auto& [key, boxes] : shape.connected) {
+  parts.entries.reserve(shape.connected.size());
+  for (const auto& entry : shape.connected) {
+    parts.entries.push_back(&entry);
+    const auto& [key, boxes] = entry;
     const std::string_view k = key;
     if (k.empty()) continue;
     if (k[0] == 'c') {
@@ -174,7 +191,31 @@ ConnectedParts parts_of(const NodeBox& shape) {
       if (s < kSides && k == kDisconnectedKey[s]) parts.disconnected[s] = &boxes;
     }
   }
+  // A neighbour is looked at only where its answer changes the boxes.
+  for (int s = 0; s < kSides; ++s)
+    if (parts.connect[s] || parts.disconnected[s] || parts.none_joined || (parts.no_side_joined && horizontal(s)))
+      parts.sides_read |= uint8_t(1u << s);
   return parts;
+}
+
+// Whether `parts` were sorted from the entries `shape` holds now. The parts
+// point at the entries' boxes, so new boxes under a kept name count at once.
+bool sorted_from(const ConnectedParts& parts, const NodeBox& shape) {
+  if (parts.entries.size() != shape.connected.size()) return false;
+  auto kept = parts.entries.begin();
+  for (const auto& entry : shape.connected)
+    if (*kept++ != &entry) return false;
+  return true;
+}
+
+// The parts of a connected shape, sorted on its first read and kept with it.
+// Once its names change after that, they are sorted into `scratch` on every read.
+const ConnectedParts& parts_of(const NodeBox& shape, ConnectedParts& scratch) {
+  const ConnectedParts* kept = shape.prepared.get();
+  if (!kept) kept = shape.prepared.keep(new ConnectedParts(sorted_parts(shape)));
+  if (sorted_from(*kept, shape)) return *kept;
+  scratch = sorted_parts(shape);
+  return scratch;
 }
 
 bool has_group(const ItemDef& def, std::string_view group) {
@@ -209,7 +250,7 @@ bool joins_on(const PlacedNode& neighbour, const Pos& towards) {
   }
   int face = kSides;
   for (int s = 0; s < kSides; ++s)
-    if (kSideDir[s] == drawn) face = s;
+    if (kCellSides[s] == drawn) face = s;
   for (const std::string& name : sides)
     if (side_named(name) == face) return true;
   return false;
@@ -218,15 +259,16 @@ bool joins_on(const PlacedNode& neighbour, const Pos& towards) {
 void add_connected(const NodeReader& nodes, const Pos& p, const NodeBox& shape, const ItemDef& def,
                    std::vector<Box>& out) {
   add_turned(shape.fixed, nullptr, out);
-  const ConnectedParts parts = parts_of(shape);
-  const bool whole = parts.none_joined != nullptr, sides = parts.no_side_joined != nullptr;
+  ConnectedParts scratch;
+  const ConnectedParts& parts = parts_of(shape, scratch);
+  PlacedNode beside[kSides];
+  nodes.neighbours_of(p, parts.sides_read, beside);
   bool joined[kSides] = {};
   bool any = false, any_side = false;
   for (int s = 0; s < kSides; ++s) {
-    // A neighbour is looked at only where its answer changes the boxes.
-    if (!parts.connect[s] && !parts.disconnected[s] && !whole && !(sides && horizontal(s))) continue;
-    const PlacedNode n = nodes.node_at(p + kSideDir[s]);
-    joined[s] = n.def && listed(*n.def, def.connects_to) && joins_on(n, kSideDir[s] * -1);
+    if (!(parts.sides_read & (1u << s))) continue;
+    const PlacedNode& n = beside[s];
+    joined[s] = n.def && listed(*n.def, def.connects_to) && joins_on(n, kCellSides[s] * -1);
     any = any || joined[s];
     any_side = any_side || (joined[s] && horizontal(s));
   }
@@ -234,8 +276,8 @@ void add_connected(const NodeReader& nodes, const Pos& p, const NodeBox& shape, 
     const std::vector<Box>* boxes = joined[s] ? parts.connect[s] : parts.disconnected[s];
     if (boxes) add_turned(*boxes, nullptr, out);
   }
-  if (whole && !any) add_turned(*parts.none_joined, nullptr, out);
-  if (sides && !any_side) add_turned(*parts.no_side_joined, nullptr, out);
+  if (parts.none_joined && !any) add_turned(*parts.none_joined, nullptr, out);
+  if (parts.no_side_joined && !any_side) add_turned(*parts.no_side_joined, nullptr, out);
 }
 
 // Shape kinds as views, so that a kind is told apart by its length first.

@@ -15,11 +15,22 @@ struct PlacedNode {
   uint8_t param2 = 0;
 };
 
+// The six sides of a cell in the order connected shapes read them: top,
+// bottom, front (-z), left, back (+z), right.
+inline constexpr Pos kCellSides[6] = {{0, 1, 0}, {0, -1, 0}, {0, 0, -1}, {-1, 0, 0}, {0, 0, 1}, {1, 0, 0}};
+
 // Where connected shapes look at their neighbours.
 class NodeReader {
 public:
   virtual ~NodeReader() = default;
   virtual PlacedNode node_at(const Pos& p) const = 0;
+  // The neighbours of `p` on the sides whose bits are set in `sides` (bit i
+  // for kCellSides[i]) into those places of `out`; the others stay as they
+  // are. A reader that keeps cells in blocks reads those in `p`'s block at once.
+  virtual void neighbours_of(const Pos& p, uint8_t sides, PlacedNode (&out)[6]) const {
+    for (int i = 0; i < 6; ++i)
+      if (sides & (1u << i)) out[i] = node_at(p + kCellSides[i]);
+  }
 };
 
 enum class BoxUse { collision, selection };

@@ -3,7 +3,6 @@
 // map: the node in a cell. The map supplies one; tests use a small grid of
 // their own.
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -23,23 +22,6 @@ public:
   // included) may have changed, so that what was worked out from those cells
   // can be kept while it stays the same; nullopt when not known.
   virtual std::optional<uint64_t> cell_stamp(const Pos&, const Pos&) const { return std::nullopt; }
-};
-
-// A NodeQuery over functions, for wiring the map without a class.
-class FunctionNodeQuery : public NodeQuery {
-public:
-  using Fn = std::function<PlacedNode(const Pos&)>;
-  using StampFn = std::function<std::optional<uint64_t>(const Pos&, const Pos&)>;
-  explicit FunctionNodeQuery(Fn fn, StampFn stamp = nullptr) : fn_(std::move(fn)), stamp_(std::move(stamp)) {}
-  const ItemDef* node_def_at(const Pos& p) const override { return node_at(p).def; }
-  PlacedNode node_at(const Pos& p) const override { return fn_ ? fn_(p) : PlacedNode{}; }
-  std::optional<uint64_t> cell_stamp(const Pos& a, const Pos& b) const override {
-    return stamp_ ? stamp_(a, b) : std::nullopt;
-  }
-
-private:
-  Fn fn_;
-  StampFn stamp_;
 };
 
 // Boxes in world coordinates.

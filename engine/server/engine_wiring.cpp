@@ -26,12 +26,39 @@ PlacedNode loaded_node(const World& world, const ItemRegistry& items, const Pos&
   return {&items.node_def(cell.content), cell.param2};
 }
 
+// The map's nodes as object physics, sight and boxes read them.
+class MapNodeQuery : public NodeQuery {
+public:
+  MapNodeQuery(const World& world, const ItemRegistry& items) : world_(world), items_(items) {}
+  const ItemDef* node_def_at(const Pos& p) const override { return loaded_node(world_, items_, p).def; }
+  PlacedNode node_at(const Pos& p) const override { return loaded_node(world_, items_, p); }
+  // The neighbours in `p`'s block come from one block lookup, the others one by one.
+  void neighbours_of(const Pos& p, uint8_t sides, PlacedNode (&out)[6]) const override {
+    const Pos bp = node_to_block(p);
+    const MapBlock* block = inside_world(p) ? world_.loaded_block(bp) : nullptr;
+    for (int i = 0; i < 6; ++i) {
+      if (!(sides & (1u << i))) continue;
+      const Pos q = p + kCellSides[i];
+      if (!block || node_to_block(q) != bp || !inside_world(q)) {
+        out[i] = loaded_node(world_, items_, q);
+        continue;
+      }
+      const uint16_t at = local_index(q);
+      const content_t c = block->content[at];
+      out[i] = c == CONTENT_IGNORE ? PlacedNode{} : PlacedNode{&items_.node_def(c), block->param2[at]};
+    }
+  }
+  std::optional<uint64_t> cell_stamp(const Pos& a, const Pos& b) const override { return world_.cell_stamp(a, b); }
+
+private:
+  const World& world_;
+  const ItemRegistry& items_;
+};
+
 } // namespace
 
 void Engine::wire_services() {
-  node_query_ = std::make_unique<FunctionNodeQuery>(
-      [this](const Pos& p) { return loaded_node(world, items, p); },
-      [this](const Pos& a, const Pos& b) { return world.cell_stamp(a, b); });
+  node_query_ = std::make_unique<MapNodeQuery>(world, items);
   entities.set_node_query(node_query_.get());
   players.set_node_lookup([this](Pos p) { return loaded_node_def(world, items, p); });
 

@@ -263,3 +263,28 @@ TEST_F(Connected, DisconnectedBoxesWhereNoSideOrNoHorizontalSideJoins) {
   cells.cells.erase({0, 1, 0});
   expect_boxes(boxes_of(cells, c), {kPost, cap, kLeft}, "joined at a side");
 }
+
+TEST_F(Connected, AShapeChangedAfterItsFirstReadAndCopiesOfItReadTheirOwnBoxes) {
+  const Pos c{0, 0, 0}, other{10, 0, 0};
+  put(c, pane);
+  put({-1, 0, 0}, stone);
+  put({0, 1, 0}, stone);
+  put({9, 0, 0}, stone);
+  expect_boxes(boxes_of(cells, c), {kPost, kLeft}, "first read");
+  const ItemDef copy = pane;
+  put(other, copy);
+  pane.node_box.connected["connect_left"] = {kBack}; // new boxes under a name
+  expect_boxes(boxes_of(cells, c), {kPost, kBack}, "boxes replaced");
+  const Box up{-t, t, -t, t, 0.5, t};
+  pane.node_box.connected.erase("connect_left");
+  pane.node_box.connected["connect_top"] = {up}; // a name gone, another one new
+  expect_boxes(boxes_of(cells, c), {kPost, up}, "names changed");
+  pane.node_box.connected = {{"connect_left", {kRight}}}; // all entries new
+  expect_boxes(boxes_of(cells, c), {kPost, kRight}, "entries replaced");
+  expect_boxes(boxes_of(cells, other), {kPost, kLeft}, "the copy keeps its own");
+  ItemDef assigned = copy;
+  expect_boxes(boxes_of(assigned, 0), {kPost}, "a copy alone");
+  assigned.node_box = pane.node_box;
+  put(other, assigned);
+  expect_boxes(boxes_of(cells, other), {kPost, kRight}, "assigned the changed shape");
+}

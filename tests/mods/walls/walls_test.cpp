@@ -4,6 +4,8 @@
 
 #include "engine/map/world.h"
 #include "engine/modules/modules.h"
+#include "engine/objects/node_query.h"
+#include "engine/server/engine.h"
 #include "mods/walls/walls.h"
 #include "support/test_server.h"
 
@@ -52,6 +54,33 @@ TEST(Walls, CobbleWallsBesideWaterGrowMoss) {
   for (int i = 0; i < 1200 && world.get_node({2, 0, 2}).name == "walls:cobble"; ++i) s.step(16, 4.0);
   EXPECT_EQ(world.get_node({2, 0, 2}).name, "walls:mossycobble");
   EXPECT_EQ(world.get_node({-6, 0, -6}).name, "walls:cobble");
+}
+
+// The map reads a cell's neighbours in its own block at once and the others
+// one by one: at a block corner a wall joins walls in three blocks.
+TEST(Walls, WallsJoinAcrossMapBlockBorders) {
+  TestServer s({.modules = std::vector<std::string>{"vkt_init", "default", "walls"},
+                .settings = {{"mg_name", "singlenode"}}});
+  World& world = s.api().world();
+  world.emerge_area({0, 0, 0}, {31, 15, 31});
+  const Pos corner{15, 0, 15};
+  world.set_node(corner, Node{"walls:cobble"});
+  for (const Pos& side : {Pos{1, 0, 0}, Pos{-1, 0, 0}, Pos{0, 0, 1}, Pos{0, 0, -1}})
+    world.set_node(corner + side, Node{"walls:cobble", 0, 3});
+  const NodeQuery& nodes = s.engine().entities.nodes();
+  std::vector<WorldBox> boxes;
+  collision_boxes(nodes, corner, boxes);
+  EXPECT_EQ(boxes.size(), 5u); // the post and four joins
+  // Loaded and unloaded neighbours, inside the cell's block and beyond it.
+  for (const Pos& p : {corner, Pos{16, 0, 16}, Pos{31, 15, 31}, Pos{0, 0, 0}, Pos{-40, -40, -40}}) {
+    PlacedNode together[6];
+    nodes.neighbours_of(p, 0x3F, together);
+    for (int i = 0; i < 6; ++i) {
+      const PlacedNode alone = nodes.node_at(p + kCellSides[i]);
+      EXPECT_EQ(together[i].def, alone.def) << "side " << i;
+      EXPECT_EQ(together[i].param2, alone.param2) << "side " << i;
+    }
+  }
 }
 
 } // namespace
