@@ -127,7 +127,10 @@ std::optional<ItemStack> parse_item_string(const std::string& text, std::string*
   if (t.empty()) return ItemStack();
   // After name, count and wear may come the metadata as a JSON object and
   // then the older single-text data as a JSON string.
-  size_t tail_at = t.find_first_of("{\"");
+  // Searched by hand: find_first_of looks every character up in its set.
+  size_t tail_at = std::string_view::npos;
+  for (size_t i = 0; i < t.size() && tail_at == std::string_view::npos; ++i)
+    if (t[i] == '{' || t[i] == '"') tail_at = i;
   std::string_view head = trim(t.substr(0, tail_at));
   std::string_view tail = tail_at == std::string_view::npos ? std::string_view() : t.substr(tail_at);
   std::map<std::string, std::string> meta;
