@@ -1,10 +1,12 @@
 #include "boats_fixture.h"
 
 #include "engine/content/registry.h"
+#include "engine/core/string_warnings.h"
 
 namespace vk::test {
 namespace {
 
+VK_GCC_STRING_FALSE_POSITIVES_OFF // GCC warns wrongly in the string concatenations below
 TEST_F(BoatWorld, TheItemTheEntityTheRecipeAndTheFuel) {
   const ItemDef& item = s->def("boats:boat");
   EXPECT_EQ(item.type, ItemType::craft);
@@ -29,6 +31,7 @@ TEST_F(BoatWorld, TheItemTheEntityTheRecipeAndTheFuel) {
   EXPECT_EQ(s->cmd("craft alice")["crafted"], 1);
   EXPECT_EQ(main_count("alice", "boats:boat"), 2);
 }
+VK_GCC_STRING_FALSE_POSITIVES_ON
 
 TEST_F(BoatWorld, PlacingOnWaterSetsItAfloatFacingTheLook) {
   join("alice");

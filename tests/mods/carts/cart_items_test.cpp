@@ -1,10 +1,12 @@
 #include "carts_fixture.h"
 
 #include "engine/content/registry.h"
+#include "engine/core/string_warnings.h"
 
 namespace vk::test {
 namespace {
 
+VK_GCC_STRING_FALSE_POSITIVES_OFF // GCC warns wrongly in the string concatenations below
 TEST_F(CartWorld, TheTableTheRailsTheItemAndTheirRecipes) {
   EXPECT_EQ(carts().speed_max, 7);
   EXPECT_EQ(carts().punch_speed_max, 5);
@@ -54,6 +56,7 @@ TEST_F(CartWorld, TheTableTheRailsTheItemAndTheirRecipes) {
   EXPECT_EQ(craft({st, w, st, st, "default:coal_lump", st, st, w, st}), "carts:brakerail 18");
   EXPECT_EQ(craft({st, "", st, st, st, st, "", "", ""}), "carts:cart");
 }
+VK_GCC_STRING_FALSE_POSITIVES_ON
 
 TEST_F(CartWorld, ACartGoesOnAPointedRailOrARailInFrontAndNowhereElse) {
   track(0, 3);
