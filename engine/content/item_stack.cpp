@@ -127,7 +127,10 @@ std::optional<ItemStack> parse_item_string(const std::string& text, std::string*
   if (t.empty()) return ItemStack();
   // After name, count and wear may come the metadata as a JSON object and
   // then the older single-text data as a JSON string.
-  size_t tail_at = t.find_first_of("{\"");
+  // Searched by hand: find_first_of looks every character up in its set.
+  size_t tail_at = std::string_view::npos;
+  for (size_t i = 0; i < t.size() && tail_at == std::string_view::npos; ++i)
+    if (t[i] == '{' || t[i] == '"') tail_at = i;
   std::string_view head = trim(t.substr(0, tail_at));
   std::string_view tail = tail_at == std::string_view::npos ? std::string_view() : t.substr(tail_at);
   std::map<std::string, std::string> meta;
@@ -148,21 +151,31 @@ std::optional<ItemStack> parse_item_string(const std::string& text, std::string*
     if (!parsed || !parsed->is_string()) return fail("unexpected text after the metadata");
     legacy = parsed->get<std::string>();
   }
-  auto words = split_words(head);
-  if (words.empty()) return fail("no item name");
-  if (words.size() > 3) return fail("too many parts");
-  if ((!meta.empty() || !legacy.empty()) && words.size() != 3)
+  // Name, count and wear, split at spaces and tabs into a fixed array: most
+  // item strings are parsed while modules load, where a vector for each adds up.
+  std::string_view words[3];
+  size_t word_count = 0;
+  for (size_t i = 0; i < head.size();) {
+    while (i < head.size() && (head[i] == ' ' || head[i] == '\t')) ++i;
+    const size_t begin = i;
+    while (i < head.size() && head[i] != ' ' && head[i] != '\t') ++i;
+    if (i == begin) continue;
+    if (word_count == 3) return fail("too many parts");
+    words[word_count++] = head.substr(begin, i - begin);
+  }
+  if (word_count == 0) return fail("no item name");
+  if ((!meta.empty() || !legacy.empty()) && word_count != 3)
     return fail("metadata needs a count and a wear before it");
   std::string name(words[0]);
   for (char c : name)
     if (static_cast<unsigned char>(c) < 0x21) return fail("invalid character in item name");
   int64_t count = 1, wear = 0;
-  if (words.size() >= 2) {
+  if (word_count >= 2) {
     auto n = parse_int(words[1]);
     if (!n || *n < 1 || *n > 65535) return fail("count must be a whole number from 1 to 65535");
     count = *n;
   }
-  if (words.size() >= 3) {
+  if (word_count >= 3) {
     auto w = parse_int(words[2]);
     if (!w || *w < 0 || *w > 65535) return fail("wear must be a whole number from 0 to 65535");
     wear = *w;

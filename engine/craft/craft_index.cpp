@@ -1,8 +1,11 @@
 #include "engine/craft/craft_index.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_set>
 
 #include "engine/content/registry.h"
+#include "engine/core/text.h"
 
 namespace vk {
 
@@ -51,44 +54,18 @@ bool assign(const std::vector<Ingredient>& ingredients, size_t next, const std::
   return false;
 }
 
-} // namespace
-
-void CraftIndex::build(const std::vector<std::unique_ptr<CraftRecipe>>& recipes, const ItemRegistry& items) {
-  prepared_.clear();
-  shaped_.clear();
-  shapeless_.clear();
-  toolrepair_.clear();
-  cooking_ = {};
-  fuel_ = {};
-  prepared_.reserve(recipes.size());
-  for (const auto& r : recipes) add(*r, items);
-}
-
-void CraftIndex::add(const CraftRecipe& r, const ItemRegistry& items) {
-  const int index = int(prepared_.size());
-  PreparedRecipe& p = prepared_.emplace_back();
+// Everything of a recipe that matching needs, with ingredient names resolved as they are now.
+void prepare(PreparedRecipe& p, const CraftRecipe& r, int order, const ItemRegistry& items) {
   p.recipe = &r;
-  p.order = index;
+  p.order = order;
   p.output = parsed_or_empty(r.output);
   for (const auto& [from, to] : r.replacements) p.replacements.emplace_back(Ingredient::parse(from, items), parsed_or_empty(to));
   switch (r.kind) {
-  case CraftKind::shaped: {
+  case CraftKind::shaped:
     prepare_shaped(p, r, items);
-    if (p.cells.empty()) break;
-    p.specificity = specificity_of(p.cells);
-    uint32_t mask = 0;
-    const Ingredient* first = nullptr;
-    for (int y = 0; y < p.height; ++y)
-      for (int x = 0; x < p.width; ++x) {
-        const Ingredient& in = p.cells[size_t(y * p.width + x)];
-        if (in.empty()) continue;
-        mask |= 1u << (y * 3 + x);
-        if (!first) first = &in;
-      }
-    shaped_[shape_key(p.width, p.height, mask)].add(first->item, index);
+    if (!p.cells.empty()) p.specificity = specificity_of(p.cells);
     break;
-  }
-  case CraftKind::shapeless: {
+  case CraftKind::shapeless:
     for (const auto& w : r.items)
       if (Ingredient in = Ingredient::parse(w, items); !in.empty()) p.ingredients.push_back(std::move(in));
     if (p.ingredients.empty() || p.ingredients.size() > 9) break;
@@ -96,22 +73,112 @@ void CraftIndex::add(const CraftRecipe& r, const ItemRegistry& items) {
     std::stable_sort(p.ingredients.begin(), p.ingredients.end(),
                      [](const Ingredient& a, const Ingredient& b) { return !a.is_group() && b.is_group(); });
     p.specificity = specificity_of(p.ingredients);
-    shapeless_[int(p.ingredients.size())].add(p.ingredients[0].item, index);
     break;
-  }
   case CraftKind::toolrepair:
     p.specificity = 0;
-    toolrepair_.push_back(index);
     break;
   case CraftKind::cooking:
   case CraftKind::fuel: {
     Ingredient in = Ingredient::parse(r.items.empty() ? "" : r.items[0], items);
     if (in.empty()) break;
     p.specificity = in.is_group() ? 1 : 2;
-    (r.kind == CraftKind::cooking ? cooking_ : fuel_).add(in.item, index);
     p.ingredients.push_back(std::move(in));
     break;
   }
+  }
+}
+
+// Whether a recipe names, as an item (not a group), one of `names`.
+bool names_any_of(const CraftRecipe& r, const std::unordered_set<std::string_view>& names) {
+  auto named = [&names](const std::string& written) { return names.count(trim(written)) > 0; };
+  for (const auto& row : r.rows)
+    for (const auto& cell : row)
+      if (named(cell)) return true;
+  for (const auto& item : r.items)
+    if (named(item)) return true;
+  for (const auto& replacement : r.replacements)
+    if (named(replacement.first)) return true;
+  return false;
+}
+
+} // namespace
+
+void CraftIndex::Bucket::add(const std::string& key, int index) {
+  std::vector<int>& list = key.empty() ? groups_only : by_item[key];
+  list.insert(std::lower_bound(list.begin(), list.end(), index), index);
+}
+
+void CraftIndex::Bucket::remove(const std::string& key, int index) {
+  auto erase_from = [index](std::vector<int>& list) {
+    auto it = std::lower_bound(list.begin(), list.end(), index);
+    if (it != list.end() && *it == index) list.erase(it);
+  };
+  if (key.empty()) return erase_from(groups_only);
+  auto it = by_item.find(key);
+  if (it == by_item.end()) return;
+  erase_from(it->second);
+  if (it->second.empty()) by_item.erase(it);
+}
+
+void CraftIndex::add(const CraftRecipe& r, const ItemRegistry& items) {
+  const int index = int(prepared_.size());
+  prepare(prepared_.emplace_back(), r, index, items);
+  file(index, true);
+}
+
+void CraftIndex::refresh_names(const ItemRegistry& items) {
+  // Only an alias's name can resolve otherwise than to itself, and aliases
+  // are never taken back, so the names to look at are the alias names.
+  std::unordered_set<std::string_view> changed;
+  for (const auto& [name, target] : items.aliases()) {
+    const std::string& now = items.resolve(name);
+    auto [it, fresh] = alias_resolution_.try_emplace(name, now);
+    if (fresh ? now != name : it->second != now) changed.insert(it->first);
+    it->second = now;
+  }
+  if (changed.empty()) return;
+  for (int index = 0; index < int(prepared_.size()); ++index) {
+    PreparedRecipe& p = prepared_[size_t(index)];
+    if (!names_any_of(*p.recipe, changed)) continue;
+    file(index, false);
+    const CraftRecipe& r = *p.recipe;
+    p = PreparedRecipe();
+    prepare(p, r, index, items);
+    file(index, true);
+  }
+}
+
+void CraftIndex::file(int index, bool in) {
+  const PreparedRecipe& p = prepared_[size_t(index)];
+  auto put = [&](Bucket& b, const std::string& key) { in ? b.add(key, index) : b.remove(key, index); };
+  switch (p.recipe->kind) {
+  case CraftKind::shaped: {
+    if (p.cells.empty()) break;
+    uint32_t mask = 0;
+    const Ingredient* first = nullptr;
+    for (int y = 0; y < p.height; ++y)
+      for (int x = 0; x < p.width; ++x) {
+        const Ingredient& ingredient = p.cells[size_t(y * p.width + x)];
+        if (ingredient.empty()) continue;
+        mask |= 1u << (y * 3 + x);
+        if (!first) first = &ingredient;
+      }
+    put(shaped_[shape_key(p.width, p.height, mask)], first->item);
+    break;
+  }
+  case CraftKind::shapeless:
+    if (p.ingredients.empty() || p.ingredients.size() > 9) break;
+    put(shapeless_[int(p.ingredients.size())], p.ingredients[0].item);
+    break;
+  case CraftKind::toolrepair:
+    if (in) toolrepair_.insert(std::lower_bound(toolrepair_.begin(), toolrepair_.end(), index), index);
+    else toolrepair_.erase(std::remove(toolrepair_.begin(), toolrepair_.end(), index), toolrepair_.end());
+    break;
+  case CraftKind::cooking:
+  case CraftKind::fuel:
+    if (p.ingredients.empty()) break;
+    put(p.recipe->kind == CraftKind::cooking ? cooking_ : fuel_, p.ingredients[0].item);
+    break;
   }
 }
 

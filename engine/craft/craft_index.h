@@ -3,7 +3,6 @@
 // aliases resolved, shapes trimmed) and bucketed so that a query looks only
 // at recipes of its own shape and first item.
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -37,9 +36,13 @@ struct GridCell {
 
 class CraftIndex {
 public:
-  void build(const std::vector<std::unique_ptr<CraftRecipe>>& recipes, const ItemRegistry& items);
   // Prepares one more recipe, registered after those already in.
   void add(const CraftRecipe& recipe, const ItemRegistry& items);
+  // Prepares again the recipes that name an item whose name now resolves
+  // otherwise (an alias added or changed, or an item registered under an
+  // alias's name); the others keep their preparation.
+  void refresh_names(const ItemRegistry& items);
+  size_t size() const { return prepared_.size(); }
   // The best recipe for the filled cells of a grid (shaped, shapeless and
   // tool repair together), or nullptr.
   const PreparedRecipe* match_grid(const std::vector<GridCell>& cells) const;
@@ -50,19 +53,23 @@ private:
   struct Bucket {
     std::unordered_map<std::string, std::vector<int>> by_item; // keyed by one item ingredient
     std::vector<int> groups_only;                             // no item ingredient to key on
-    void add(const std::string& key, int index) {
-      if (key.empty()) groups_only.push_back(index);
-      else by_item[key].push_back(index);
-    }
+    // Each list stays in registration order.
+    void add(const std::string& key, int index);
+    void remove(const std::string& key, int index);
   };
   static uint32_t shape_key(int width, int height, uint32_t mask) { return (uint32_t(width) << 13) | (uint32_t(height) << 9) | mask; }
   bool better(const PreparedRecipe* candidate, const PreparedRecipe* best) const;
+  // Puts a prepared recipe into the bucket its shape and first item choose, or takes it out.
+  void file(int index, bool in);
 
   std::vector<PreparedRecipe> prepared_;
   std::unordered_map<uint32_t, Bucket> shaped_;   // by trimmed shape
   std::unordered_map<int, Bucket> shapeless_;     // by ingredient count
   std::vector<int> toolrepair_;
   Bucket cooking_, fuel_;
+  // What each alias name resolved to when the recipes were last prepared;
+  // a name that is no alias resolves to itself.
+  std::unordered_map<std::string, std::string> alias_resolution_;
 };
 
 } // namespace vk

@@ -79,15 +79,16 @@ CraftRegistry::CraftRegistry(const ItemRegistry& items) : items_(items), built_n
 const CraftRecipe& CraftRegistry::add(CraftRecipe recipe) {
   validate(recipe);
   recipes_.push_back(std::make_unique<CraftRecipe>(std::move(recipe)));
-  // Kept up to date as recipes come; the whole index is prepared again only
-  // when names may resolve differently than when its recipes were prepared.
+  // Kept up to date as recipes come; once names may resolve otherwise than
+  // when the index last looked, new recipes wait for the next query.
   if (built_naming_ == items_.naming_revision()) index_.add(*recipes_.back(), items_);
   return *recipes_.back();
 }
 
 const CraftIndex& CraftRegistry::index() const {
   if (built_naming_ != items_.naming_revision()) {
-    index_.build(recipes_, items_);
+    index_.refresh_names(items_);
+    for (size_t i = index_.size(); i < recipes_.size(); ++i) index_.add(*recipes_[i], items_);
     built_naming_ = items_.naming_revision();
   }
   return index_;

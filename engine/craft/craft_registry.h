@@ -1,8 +1,8 @@
 #pragma once
 // The craft registry: shaped, shapeless, tool repair, cooking and fuel
 // entries, and the questions asked of them. Queries work at any time,
-// while modules load too; the matcher is rebuilt when entries or item
-// registrations changed since the last query.
+// while modules load too; the matcher takes in new entries, and at the
+// next query the entries naming a name that now resolves otherwise.
 #include <functional>
 #include <memory>
 #include <optional>

@@ -16,13 +16,15 @@ namespace {
 
 const Translator S("doc_items");
 
-std::optional<std::string> text_field(const ItemDef& def, const std::string& key) {
+// Keys are looked up as they are written: most definitions carry none of
+// them, and a key made a std::string first would cost an allocation each.
+std::optional<std::string> text_field(const ItemDef& def, const char* key) {
   auto it = def.custom.find(key);
   if (it == def.custom.end() || !it->is_string()) return std::nullopt;
   return it->get<std::string>();
 }
 
-std::optional<bool> bool_field(const ItemDef& def, const std::string& key) {
+std::optional<bool> bool_field(const ItemDef& def, const char* key) {
   auto it = def.custom.find(key);
   if (it == def.custom.end() || !it->is_boolean()) return std::nullopt;
   return it->get<bool>();

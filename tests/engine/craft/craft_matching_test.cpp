@@ -207,6 +207,27 @@ TEST_F(Crafting, UnknownItemsAndLateRegistrationsAndAliases) {
   EXPECT_EQ(result(grid({"m:old_coal", "m:old_coal", "", "", "", "", "", "", ""})), "m:from_alias");
 }
 
+TEST_F(Crafting, AliasesChangedBetweenQueriesKeepRegistrationOrder) {
+  // The first entry names an alias that comes later, the second the item itself.
+  crafts.add(CraftRecipe::fuel("m:old_wood", 7));
+  crafts.add(CraftRecipe::fuel("m:wood", 3));
+  EXPECT_DOUBLE_EQ(crafts.fuel(ItemStack("m:wood")).time, 3);
+  items.register_alias("m:old_wood", "m:wood");
+  crafts.add(CraftRecipe::fuel("m:pine_wood", 4)); // waits for the next query
+  EXPECT_DOUBLE_EQ(crafts.fuel(ItemStack("m:wood")).time, 7);
+  EXPECT_DOUBLE_EQ(crafts.fuel(ItemStack("m:pine_wood")).time, 4);
+  // Pointed elsewhere, the alias takes its entry along.
+  items.register_alias("m:old_wood", "m:pine_wood");
+  EXPECT_DOUBLE_EQ(crafts.fuel(ItemStack("m:wood")).time, 3);
+  EXPECT_DOUBLE_EQ(crafts.fuel(ItemStack("m:pine_wood")).time, 7);
+  EXPECT_DOUBLE_EQ(crafts.fuel(ItemStack("m:old_wood")).time, 7);
+  // A shaped recipe moves between first-item keys the same way.
+  crafts.add(CraftRecipe::shaped("m:torch", {{"m:old_coal"}, {"m:stick"}}));
+  EXPECT_EQ(result(grid({"m:coal", "", "", "m:stick", "", "", "", "", ""})), "");
+  items.register_alias("m:old_coal", "m:coal");
+  EXPECT_EQ(result(grid({"m:coal", "", "", "m:stick", "", "", "", "", ""})), "m:torch");
+}
+
 TEST_F(Crafting, RecipesForAnItemKeepIngredientsAsWritten) {
   crafts.add(CraftRecipe::shapeless("m:dye_violet 2", {"group:dye,color_red", "group:dye,color_blue"}));
   crafts.add(CraftRecipe::cooking("m:dye_violet", "m:flower_red"));
