@@ -148,30 +148,30 @@ TEST(SaveProgram, DamagedWorldDefinitionStopsTheStart) {
   EXPECT_NE(run_voxelkit({"--world", dir.file("w")}, "quit\n").err.find("players is not a folder"), std::string::npos);
 }
 
-// Kills at random moments while 40 diamonds go back and forth between a
-// player and a chest, with a save round every few steps: after each restart
-// the diamonds are all there, in one place or the other, never twice.
-TEST(SaveProgram, KillsDuringPeriodicRoundsNeitherLoseNorDuplicateItems) {
-  test::TempDir dir;
-  const std::string world = dir.file("w");
-  const std::vector<std::string> args = {"--world", world, "--manual-clock", "--set", "server_map_save_interval=0.3",
-                                         "--set", "mg_name=singlenode"};
-  auto setup = run_voxelkit(args, "join bob\npos bob 0,0,0\nemerge 0,0,0 1,0,0\nsetnode 1,0,0 default:chest\n"
+namespace {
+
+// A world of bob with 40 diamonds beside an empty chest at 1,0,0, the box
+// given emerged.
+void set_up_diamonds(const std::vector<std::string>& args, const std::string& emerged) {
+  auto setup = run_voxelkit(args, "join bob\npos bob 0,0,0\nemerge " + emerged + "\nsetnode 1,0,0 default:chest\n"
                                   "give bob default:diamond 40\nsave\nquit\n");
   ASSERT_EQ(setup.status, 0) << setup.err;
   for (const Json& line : setup.out_lines()) ASSERT_EQ(line["ok"], true) << line;
+}
 
-  // Each run first reports where the diamonds are, then moves them to and
-  // fro with steps between the moves; the kill comes somewhere in that.
-  std::string moves;
-  for (int i = 0; i < 150; ++i)
-    moves += "move bob main 1 node:1,0,0:main 1\nstep 0.1\nmove bob node:1,0,0:main 1 main 1\nstep 0.1\n";
-  const std::string report = "join bob\nemerge 0,0,0 1,0,0\ninv bob main\nmeta 1,0,0\n";
-  std::mt19937 rng(25);
-  std::uniform_int_distribution<int> delay_ms(0, 400);
-  const int kills = 32;
-  std::set<int> seen_with_player;
+struct KillRuns {
+  std::set<int> seen_with_player; // how many diamonds bob held after each run
   int moves_made = 0;
+};
+
+// Runs `moves` after the report of where the diamonds are, killed after a
+// random delay of up to `max_delay_ms`, `kills` times, then once to quit:
+// after every run the 40 diamonds are all there, with bob or in the chest.
+void kill_repeatedly(const std::vector<std::string>& args, const std::string& moves, int kills, unsigned seed,
+                     int max_delay_ms, KillRuns& runs) {
+  const std::string report = "join bob\nemerge 0,0,0 1,0,0\ninv bob main\nmeta 1,0,0\n";
+  std::mt19937 rng(seed);
+  std::uniform_int_distribution<int> delay_ms(0, max_delay_ms);
   for (int k = 0; k <= kills; ++k) {
     auto r = k < kills ? test::run_voxelkit_then_kill(args, report + moves, 4, delay_ms(rng))
                        : run_voxelkit(args, report + "quit\n");
@@ -181,12 +181,36 @@ TEST(SaveProgram, KillsDuringPeriodicRoundsNeitherLoseNorDuplicateItems) {
     int in_chest = count_of(meta["inventory"]["main"], "default:diamond");
     ASSERT_EQ(with_player + in_chest, 40) << "after kill " << k << ": player " << with_player << ", chest "
                                           << in_chest;
-    seen_with_player.insert(with_player);
-    for (const Json& line : r.out_lines()) moves_made += line.contains("moved");
+    runs.seen_with_player.insert(with_player);
+    for (const Json& line : r.out_lines()) runs.moves_made += line.contains("moved");
   }
+}
+
+} // namespace
+
+// Kills at random moments while 40 diamonds go back and forth between a
+// player and a chest, with a save round every few steps: after each restart
+// the diamonds are all there, in one place or the other, never twice.
+TEST(SaveProgram, KillsDuringPeriodicRoundsNeitherLoseNorDuplicateItems) {
+  test::TempDir dir;
+  const std::string world = dir.file("w");
+  const std::vector<std::string> args = {"--world", world, "--manual-clock", "--set", "server_map_save_interval=0.3",
+                                         "--set", "mg_name=singlenode"};
+  set_up_diamonds(args, "0,0,0 1,0,0");
+  if (HasFatalFailure()) return;
+
+  // Each run first reports where the diamonds are, then moves them to and
+  // fro with steps between the moves; the kill comes somewhere in that.
+  std::string moves;
+  for (int i = 0; i < 150; ++i)
+    moves += "move bob main 1 node:1,0,0:main 1\nstep 0.1\nmove bob node:1,0,0:main 1 main 1\nstep 0.1\n";
+  const int kills = 32;
+  KillRuns runs;
+  kill_repeatedly(args, moves, kills, 25, 400, runs);
+  if (HasFatalFailure()) return;
   // The kills came while the diamonds were on both sides of the move.
-  EXPECT_GT(moves_made, 2 * kills);
-  EXPECT_EQ(seen_with_player, (std::set<int>{0, 40}));
+  EXPECT_GT(runs.moves_made, 2 * kills);
+  EXPECT_EQ(runs.seen_with_player, (std::set<int>{0, 40}));
 }
 
 // The same with rounds of many blocks, one at every step: 64 blocks change
@@ -197,10 +221,8 @@ TEST(SaveProgram, KillsWhileTheWriterThreadCommitsLargeRoundsNeitherLoseNorDupli
   const std::string world = dir.file("w");
   const std::vector<std::string> args = {"--world", world, "--manual-clock", "--set", "server_map_save_interval=0.1",
                                          "--set", "mg_name=singlenode"};
-  auto setup = run_voxelkit(args, "join bob\npos bob 0,0,0\nemerge 0,0,0 127,15,127\nsetnode 1,0,0 default:chest\n"
-                                  "give bob default:diamond 40\nsave\nquit\n");
-  ASSERT_EQ(setup.status, 0) << setup.err;
-  for (const Json& line : setup.out_lines()) ASSERT_EQ(line["ok"], true) << line;
+  set_up_diamonds(args, "0,0,0 127,15,127");
+  if (HasFatalFailure()) return;
 
   auto change_every_block = [](const char* node) {
     std::string lines;
@@ -213,21 +235,8 @@ TEST(SaveProgram, KillsWhileTheWriterThreadCommitsLargeRoundsNeitherLoseNorDupli
   for (int i = 0; i < 100; ++i)
     moves += "move bob main 1 node:1,0,0:main 1\n" + change_every_block("default:stone") + "step 0.1\n" +
              "move bob node:1,0,0:main 1 main 1\n" + change_every_block("air") + "step 0.1\n";
-  const std::string report = "join bob\nemerge 0,0,0 1,0,0\ninv bob main\nmeta 1,0,0\n";
-  std::mt19937 rng(58);
-  std::uniform_int_distribution<int> delay_ms(0, 600);
-  const int kills = 16;
-  std::set<int> seen_with_player;
-  for (int k = 0; k <= kills; ++k) {
-    auto r = k < kills ? test::run_voxelkit_then_kill(args, report + moves, 4, delay_ms(rng))
-                       : run_voxelkit(args, report + "quit\n");
-    Json inv = answer_with(r, "lists"), meta = answer_with(r, "inventory");
-    ASSERT_TRUE(inv.is_object() && meta.is_object()) << "run " << k << ": " << r.out.substr(0, 500) << r.err;
-    int with_player = count_of(inv["lists"]["main"]["items"], "default:diamond");
-    int in_chest = count_of(meta["inventory"]["main"], "default:diamond");
-    ASSERT_EQ(with_player + in_chest, 40) << "after kill " << k << ": player " << with_player << ", chest "
-                                          << in_chest;
-    seen_with_player.insert(with_player);
-  }
-  EXPECT_EQ(seen_with_player, (std::set<int>{0, 40}));
+  KillRuns runs;
+  kill_repeatedly(args, moves, 16, 58, 600, runs);
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(runs.seen_with_player, (std::set<int>{0, 40}));
 }
