@@ -156,6 +156,9 @@ EngineOptions quiet_options() {
   return o;
 }
 
+// Kept out of line so that instruction counts can be taken of the timed steps alone.
+[[gnu::noinline]] void resting_step(ObjectManager& om) { om.step(0.09); }
+
 // 2,500 physical objects with the box of a dropped item, one over every
 // fourth node, fallen onto the field and resting there: each step the
 // physics reads the boxes under them.
@@ -174,7 +177,7 @@ void BM_ObjectsRestingOnTenThousandNodes(benchmark::State& state) {
   for (int z = 0; z < kSide; z += 2)
     for (int x = 0; x < kSide; x += 2) om.add_entity({x + 0.25, 2.5, z - 0.25}, "bench:body");
   for (int i = 0; i < 30; ++i) om.step(0.09); // let them land
-  for (auto _ : state) om.step(0.09);
+  for (auto _ : state) resting_step(om);
   state.counters["objects"] = double(engine.objects.size());
   state.SetLabel(state.range(0) ? "turned and connected" : "unturned");
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string_view>
 
 #include "engine/core/rotation.h"
@@ -208,16 +209,6 @@ bool sorted_from(const ConnectedParts& parts, const NodeBox& shape) {
   return true;
 }
 
-// The parts of a connected shape, sorted on its first read and kept with it.
-// Once its names change after that, they are sorted into `scratch` on every read.
-const ConnectedParts& parts_of(const NodeBox& shape, ConnectedParts& scratch) {
-  const ConnectedParts* kept = shape.prepared.get();
-  if (!kept) kept = shape.prepared.keep(new ConnectedParts(sorted_parts(shape)));
-  if (sorted_from(*kept, shape)) return *kept;
-  scratch = sorted_parts(shape);
-  return scratch;
-}
-
 bool has_group(const ItemDef& def, std::string_view group) {
   for (const auto& [name, rating] : def.groups)
     if (name == group) return rating > 0;
@@ -231,6 +222,57 @@ bool listed(const ItemDef& def, const std::vector<std::string>& list) {
     if (e.starts_with(kGroup) ? has_group(def, e.substr(kGroup.size())) : e == def.name) return true;
   }
   return false;
+}
+
+// What connected shapes found while a scope lives on this thread: which
+// kept parts were checked against their shapes, and which neighbours'
+// definitions their `connects_to` lists. Reads under a scope see few shapes
+// and few pairs of definitions, so short lists searched in order hold them;
+// a full list starts over.
+struct ScopeMemo {
+  struct Match {
+    const std::vector<std::string>* list;
+    const ItemDef* neighbour;
+    bool listed;
+  };
+  static constexpr size_t kMatches = 16, kShapes = 8;
+  int scopes = 0;
+  size_t matches_used = 0, shapes_used = 0;
+  std::array<Match, kMatches> matches;
+  std::array<const NodeBox*, kShapes> checked_shapes;
+
+  void start() { matches_used = shapes_used = 0; }
+
+  bool sorted(const ConnectedParts& kept, const NodeBox& shape) {
+    if (scopes == 0) return sorted_from(kept, shape);
+    for (size_t i = 0; i < shapes_used; ++i)
+      if (checked_shapes[i] == &shape) return true;
+    if (!sorted_from(kept, shape)) return false;
+    if (shapes_used == kShapes) shapes_used = 0;
+    checked_shapes[shapes_used++] = &shape;
+    return true;
+  }
+
+  bool listed_in(const ItemDef& neighbour, const std::vector<std::string>& list) {
+    if (scopes == 0) return listed(neighbour, list);
+    for (size_t i = 0; i < matches_used; ++i)
+      if (matches[i].neighbour == &neighbour && matches[i].list == &list) return matches[i].listed;
+    if (matches_used == kMatches) matches_used = 0;
+    matches[matches_used] = {&list, &neighbour, listed(neighbour, list)};
+    return matches[matches_used++].listed;
+  }
+};
+
+thread_local ScopeMemo scope_memo;
+
+// The parts of a connected shape, sorted on its first read and kept with it.
+// Once its names change after that, they are sorted into `scratch` on every
+// read (made only then: most reads find the kept ones).
+const ConnectedParts& parts_of(const NodeBox& shape, std::optional<ConnectedParts>& scratch) {
+  const ConnectedParts* kept = shape.prepared.get();
+  if (!kept) kept = shape.prepared.keep(new ConnectedParts(sorted_parts(shape)));
+  if (scope_memo.sorted(*kept, shape)) return *kept;
+  return scratch.emplace(sorted_parts(shape));
 }
 
 // Whether the neighbour joins on its face towards `towards` (a world
@@ -259,7 +301,7 @@ bool joins_on(const PlacedNode& neighbour, const Pos& towards) {
 void add_connected(const NodeReader& nodes, const Pos& p, const NodeBox& shape, const ItemDef& def,
                    std::vector<Box>& out) {
   add_turned(shape.fixed, nullptr, out);
-  ConnectedParts scratch;
+  std::optional<ConnectedParts> scratch;
   const ConnectedParts& parts = parts_of(shape, scratch);
   PlacedNode beside[kSides];
   nodes.neighbours_of(p, parts.sides_read, beside);
@@ -268,7 +310,7 @@ void add_connected(const NodeReader& nodes, const Pos& p, const NodeBox& shape, 
   for (int s = 0; s < kSides; ++s) {
     if (!(parts.sides_read & (1u << s))) continue;
     const PlacedNode& n = beside[s];
-    joined[s] = n.def && listed(*n.def, def.connects_to) && joins_on(n, kCellSides[s] * -1);
+    joined[s] = n.def && scope_memo.listed_in(*n.def, def.connects_to) && joins_on(n, kCellSides[s] * -1);
     any = any || joined[s];
     any_side = any_side || (joined[s] && horizontal(s));
   }
@@ -296,6 +338,12 @@ void add_shape(const NodeReader& nodes, const Pos& p, const NodeBox& shape, cons
 }
 
 } // namespace
+
+UnchangedDefinitionsScope::UnchangedDefinitionsScope() {
+  if (scope_memo.scopes++ == 0) scope_memo.start();
+}
+
+UnchangedDefinitionsScope::~UnchangedDefinitionsScope() { --scope_memo.scopes; }
 
 void node_boxes(const NodeReader& nodes, const Pos& p, const PlacedNode& node, BoxUse use, std::vector<Box>& out) {
   if (!node.def) {

@@ -35,6 +35,18 @@ public:
 
 enum class BoxUse { collision, selection };
 
+// Declares that no definition changes while it lives (one object's move, or
+// the moves of one step): connected shapes read on its thread then check
+// their kept parts once and match each neighbour's definition against their
+// `connects_to` once. Scopes may nest; the outermost one starts afresh.
+class UnchangedDefinitionsScope {
+public:
+  UnchangedDefinitionsScope();
+  ~UnchangedDefinitionsScope();
+  UnchangedDefinitionsScope(const UnchangedDefinitionsScope&) = delete;
+  UnchangedDefinitionsScope& operator=(const UnchangedDefinitionsScope&) = delete;
+};
+
 // Appends the boxes of `node` standing at `p`, around the cell's centre and
 // with each minimum below its maximum.
 // - The shape is the node's own collision or selection box, else its node

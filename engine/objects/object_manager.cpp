@@ -239,22 +239,27 @@ void ObjectManager::step(double dtime) {
 
   std::vector<MoveResult> results(entities.size());
   const NodeQuery& q = nodes();
-  for (size_t i = 0; i < entities.size(); ++i) {
-    Entity& e = *entities[i];
-    if (e.attachment().parent != 0) continue;
-    Vec3d pos = e.pos(), vel = e.velocity();
-    const ObjectProperties& p = e.properties();
-    if (p.physical)
-      results[i] = move_physical(q, Mover{p.collisionbox, p.stepheight}, dtime, pos, vel, e.acceleration(), e.move_memo);
-    else
-      move_free(dtime, pos, vel, e.acceleration());
-    if (!ObjectRef::finite(pos) || !ObjectRef::finite(vel)) vel = {}; // keep the last sound position
-    e.set_velocity(vel);
-    if (pos == e.pos()) continue; // at rest: nothing to refile
-    const Pos from = block_of(e.pos());
-    e.set_pos(pos);
-    const Pos to = block_of(e.pos());
-    if (to != from && block_loaded_ && !block_loaded_(to)) put_away(e, to);
+  {
+    // The moves change no definition: neighbours' definitions are matched
+    // against connected shapes once for all of them.
+    const UnchangedDefinitionsScope same_definitions;
+    for (size_t i = 0; i < entities.size(); ++i) {
+      Entity& e = *entities[i];
+      if (e.attachment().parent != 0) continue;
+      Vec3d pos = e.pos(), vel = e.velocity();
+      const ObjectProperties& p = e.properties();
+      if (p.physical)
+        results[i] = move_physical(q, Mover{p.collisionbox, p.stepheight}, dtime, pos, vel, e.acceleration(), e.move_memo);
+      else
+        move_free(dtime, pos, vel, e.acceleration());
+      if (!ObjectRef::finite(pos) || !ObjectRef::finite(vel)) vel = {}; // keep the last sound position
+      e.set_velocity(vel);
+      if (pos == e.pos()) continue; // at rest: nothing to refile
+      const Pos from = block_of(e.pos());
+      e.set_pos(pos);
+      const Pos to = block_of(e.pos());
+      if (to != from && block_loaded_ && !block_loaded_(to)) put_away(e, to);
+    }
   }
   for (const ObjectPtr& o : all)
     if (!o->removed() && o->attachment().parent != 0) {

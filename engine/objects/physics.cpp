@@ -240,6 +240,8 @@ void move_stride(const NodeQuery& nodes, const Mover& mover, const Vec3d& disp, 
 
 MoveResult move_physical(const NodeQuery& nodes, const Mover& mover, double dtime, Vec3d& pos, Vec3d& velocity,
                          const Vec3d& acceleration) {
+  // No definition changes during one move.
+  const UnchangedDefinitionsScope same_definitions;
   MoveResult result;
   velocity += acceleration * dtime;
   Vec3d disp = velocity * dtime;

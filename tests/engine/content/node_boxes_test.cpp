@@ -288,3 +288,40 @@ TEST_F(Connected, AShapeChangedAfterItsFirstReadAndCopiesOfItReadTheirOwnBoxes) 
   put(other, assigned);
   expect_boxes(boxes_of(cells, other), {kPost, kRight}, "assigned the changed shape");
 }
+
+// Reads under a scope keep what they matched; they must answer as reads
+// without one, also past the few shapes and pairs a scope holds, and a new
+// scope sees what changed before it.
+TEST_F(Connected, ReadsUnderAnUnchangedDefinitionsScopeAnswerAsReadsWithoutOne) {
+  // Twenty kinds of post, each joining the next kind by name and the kind
+  // after it by group, in two rows: each post joins the one at +x by name
+  // and the one at +z by group. More shapes and pairs than a scope holds.
+  constexpr int kKinds = 20;
+  std::vector<ItemDef> posts(kKinds);
+  for (int k = 0; k < kKinds; ++k) {
+    ItemDef& d = posts[size_t(k)] = node("t:post" + std::to_string(k));
+    d.node_box = pane.node_box;
+    d.groups = {{"kind" + std::to_string(k), 1}};
+    d.connects_to = {"t:post" + std::to_string((k + 1) % kKinds), "group:kind" + std::to_string((k + 2) % kKinds)};
+  }
+  for (int x = 0; x < 200; ++x)
+    for (int z = 0; z < 2; ++z) put({x, 0, z}, posts[size_t((x + 2 * z) % kKinds)]);
+  std::vector<std::vector<Box>> without;
+  for (int x = 0; x < 200; ++x) without.push_back(boxes_of(cells, {x, 0, 0}));
+  expect_boxes(without[5], {kPost, kBack, kRight}, "joined by group at +z and by name at +x");
+  {
+    const UnchangedDefinitionsScope scope;
+    const UnchangedDefinitionsScope nested;
+    for (int x = 0; x < 200; ++x)
+      expect_boxes(boxes_of(cells, {x, 0, 0}), without[size_t(x)], "cell " + std::to_string(x));
+  }
+  // Changed between scopes: every post now joins every other.
+  for (ItemDef& d : posts) d.connects_to = {"group:kind0", "group:kind1", "group:kind2", "group:kind3", "group:kind4",
+                                            "group:kind5", "group:kind6", "group:kind7", "group:kind8", "group:kind9",
+                                            "group:kind10", "group:kind11", "group:kind12", "group:kind13",
+                                            "group:kind14", "group:kind15", "group:kind16", "group:kind17",
+                                            "group:kind18", "group:kind19"};
+  // The last cells read before are the ones a stale scope would still hold.
+  const UnchangedDefinitionsScope later;
+  expect_boxes(boxes_of(cells, {198, 0, 0}), {kPost, kLeft, kBack, kRight}, "joined after the change");
+}
