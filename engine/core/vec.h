@@ -38,10 +38,17 @@ using Pos = Vec3<int32_t>;  // a node or map-block position
 using Vec3d = Vec3<double>; // a real position, in nodes
 
 inline Vec3d to_real(const Pos& p) { return {double(p.x), double(p.y), double(p.z)}; }
-// The node that contains a real position (node centres sit on whole numbers).
-inline Pos round_to_node(const Vec3d& v) {
-  return {int32_t(std::floor(v.x + 0.5)), int32_t(std::floor(v.y + 0.5)), int32_t(std::floor(v.z + 0.5))};
+// The whole number nearest a node coordinate, held to the range of a
+// position: a real far outside the world (or not a number) must not turn
+// into an arbitrary cell.
+inline int32_t node_coordinate(double c) {
+  const double r = std::floor(c + 0.5);
+  if (!(r > double(INT32_MIN))) return INT32_MIN; // not a number too
+  if (r >= double(INT32_MAX)) return INT32_MAX;
+  return int32_t(r);
 }
+// The node that contains a real position (node centres sit on whole numbers).
+inline Pos round_to_node(const Vec3d& v) { return {node_coordinate(v.x), node_coordinate(v.y), node_coordinate(v.z)}; }
 Vec3d normalize(const Vec3d& v);
 
 // "(x,y,z)"; reals are printed in their shortest exact text.

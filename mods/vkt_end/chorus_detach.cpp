@@ -45,7 +45,11 @@ void VktEnd::detach_chorus_plant(const Pos& pos) {
   detach_queue_.push_back(pos);
   if (detaching_) return;
   detaching_ = true;
-  for (size_t i = 0; i < detach_queue_.size(); ++i) detach_around(detach_queue_[i]);
+  // Digging queues further positions: each is copied out before the queue grows.
+  for (size_t i = 0; i < detach_queue_.size(); ++i) {
+    const Pos next = detach_queue_[i];
+    detach_around(next);
+  }
   detach_queue_.clear();
   detaching_ = false;
 }

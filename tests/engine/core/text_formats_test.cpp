@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/format.h"
 #include "engine/core/text.h"
 #include "engine/core/translate.h"
@@ -24,6 +26,18 @@ TEST(PositionText, PrintsAndParses) {
   EXPECT_FALSE(parse_vec("1 2"));
   EXPECT_FALSE(parse_vec("1 2 3 4"));
   EXPECT_FALSE(parse_vec("1 2,3"));
+}
+
+TEST(NodeRounding, NearestNodeAndHeldToThePositionRange) {
+  const struct {
+    Vec3d real;
+    Pos node;
+  } cases[] = {
+      {{0.49, -0.5, -0.51}, {0, 0, -1}},
+      {{1e300, -1e300, 2147483647.0}, {INT32_MAX, INT32_MIN, INT32_MAX}},
+      {{-2147483648.4, std::nan(""), INFINITY}, {INT32_MIN, INT32_MIN, INT32_MAX}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(round_to_node(c.real), c.node) << pos_to_string(c.real);
 }
 
 TEST(PositionHash, DistinctAndReversibleAtWorldLimits) {
