@@ -173,6 +173,7 @@ MapBlock* World::adopt_block(std::unique_ptr<MapBlock> owned, bool from_store, b
   blocks_[bp] = std::move(owned);
   raw->modified.note_in(changed_blocks_, bp);
   cache_block_ = nullptr;
+  neighbours_.forget();
   touch(*raw);
   raw->cell_stamp = ++cell_changes_;
   if (from_store) {
@@ -549,6 +550,7 @@ bool World::unload_blocks(const std::vector<Pos>& victims) {
   }
   unloaded_blocks_ += victims.size();
   cache_block_ = nullptr;
+  neighbours_.forget();
   log_.verbose("Unloaded " + std::to_string(victims.size()) + " map blocks");
   collect_writes();
   return failed_writes_ == failures_before;

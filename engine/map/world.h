@@ -10,6 +10,7 @@
 // four bits are the day bank (sunlight and sources), the high four bits the
 // night bank (sources only). Space above the highest loaded block of a
 // column counts as open sky, so the top of a loaded column is sunlit.
+#include <array>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -371,15 +372,34 @@ private:
     }
   };
   Cell cell_at(const Pos& p) const;
-  // The cell one step in direction `dir` (0 +y, 1 -y, 2 +x, 3 -x, 4 +z, 5 -z) from `from` at `p`.
-  Cell step(const Cell& from, const Pos& p, int dir) const {
+  // The loaded blocks beside those light walks through, remembered while no
+  // block joins or leaves the map: light crosses the blocks' faces often.
+  class NeighbourBlocks {
+  public:
+    // The block beside `from` in direction `dir`; nullptr when not loaded.
+    MapBlock* next(const World& world, MapBlock* from, int dir);
+    void forget() { ++map_changes_; }
+
+  private:
+    struct Slot {
+      const MapBlock* block = nullptr;
+      uint64_t map_changes = 0;
+      std::array<MapBlock*, 6> next{};
+      uint8_t known = 0; // bit per direction looked up
+    };
+    uint64_t map_changes_ = 1;
+    std::array<Slot, 64> slots_{};
+  };
+  // The cell one step in direction `dir` (0 +y, 1 -y, 2 +x, 3 -x, 4 +z, 5 -z)
+  // from `from`; none outside the world or in a block not loaded.
+  Cell step(const Cell& from, int dir) const {
     static constexpr int offsets[6] = {16, -16, 1, -1, 256, -256};
     static constexpr int shifts[6] = {4, 4, 0, 0, 8, 8};
     int along = (from.index >> shifts[dir]) & 15;
     if ((dir & 1) ? along > 0 : along < 15) return {from.block, uint16_t(from.index + offsets[dir])};
-    return step_out(p, dir);
+    return step_out(from, dir);
   }
-  Cell step_out(const Pos& p, int dir) const;
+  Cell step_out(const Cell& from, int dir) const;
   // Light properties by content, rebuilt when the registry grew.
   const LightProps& props(content_t c) const {
     if (light_props_.size() != items_.content_count()) refresh_light_props();
@@ -390,11 +410,12 @@ private:
   void set_light_of(const Cell& c, bool day, uint8_t v);
   uint8_t light_raw(const Pos& p, bool day) const { return light_of(cell_at(p), day); }
   bool passes_light(content_t c) const { return props(c).passes; }
-  bool sky_above(const Pos& p) const;
+  // Nothing loaded above the cell: it is under open sky.
+  bool sky_above(const Cell& c) const { return !step(c, 0); }
   void update_light(const std::vector<LightChange>& changes, bool day);
   // Spreads light from the listed cells (the list grows) into every passing
   // neighbour it brightens.
-  void spread_light(std::vector<std::pair<Pos, Cell>>& from, bool day);
+  void spread_light(std::vector<Cell>& from, bool day);
   // Lights blocks just added to the map, whose passing cells hold no light
   // yet, without undoing anything (world_new_light.cpp).
   void light_new_blocks(std::vector<MapBlock*> blocks);
@@ -477,6 +498,7 @@ private:
   // Cached last block lookup: most accesses touch the same block in a row.
   mutable const MapBlock* cache_block_ = nullptr;
   mutable Pos cache_pos_;
+  mutable NeighbourBlocks neighbours_;
   mutable std::vector<LightProps> light_props_;
   // The copy of the table handed to the generation workers.
   SharedLightTable worker_light_props_;

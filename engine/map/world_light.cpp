@@ -29,7 +29,25 @@ World::Cell World::cell_at(const Pos& p) const {
   return b ? Cell{const_cast<MapBlock*>(b), local_index(p)} : Cell{};
 }
 
-World::Cell World::step_out(const Pos& p, int dir) const { return cell_at(p + kDirs[dir]); }
+MapBlock* World::NeighbourBlocks::next(const World& world, MapBlock* from, int dir) {
+  Slot& s = slots_[(uintptr_t(from) * 0x9E3779B97F4A7C15ull) >> 58];
+  if (s.block != from || s.map_changes != map_changes_) s = Slot{from, map_changes_, {}, 0};
+  if (!(s.known & (1 << dir))) {
+    s.next[size_t(dir)] = const_cast<MapBlock*>(world.loaded_block(from->blockpos + kDirs[dir]));
+    s.known = uint8_t(s.known | (1 << dir));
+  }
+  return s.next[size_t(dir)];
+}
+
+World::Cell World::step_out(const Cell& from, int dir) const {
+  MapBlock* n = neighbours_.next(*this, from.block, dir);
+  if (!n) return {};
+  // The same cell of the neighbour, on its opposite face.
+  static constexpr int shifts[6] = {4, 4, 0, 0, 8, 8};
+  const uint16_t index = uint16_t(from.index ^ (15 << shifts[dir]));
+  if (!inside_world(block_origin(n->blockpos) + local_pos(index))) return {};
+  return {n, index};
+}
 
 void World::refresh_light_props() const {
   light_props_.resize(items_.content_count());
@@ -55,44 +73,40 @@ void World::set_light_of(const Cell& c, bool day, uint8_t v) {
   c.block->modified = true;
 }
 
-bool World::sky_above(const Pos& p) const {
-  Pos up = p + Pos{0, 1, 0};
-  return !inside_world(up) || !loaded_block(node_to_block(up));
-}
-
 World::LightChange World::light_before(const Pos& p) const {
   Cell c = cell_at(p);
   return {p, light_of(c, true), light_of(c, false)};
 }
 
 void World::update_light(const std::vector<LightChange>& changes, bool day) {
+  // A cell and the light it held: small, as a big change lists many.
   struct Item {
-    Pos pos;
-    Cell cell;
+    MapBlock* block;
+    uint16_t index;
     uint8_t light;
+    Cell cell() const { return {block, index}; }
   };
   refresh_light_props();
   LightBank bank(light_props_, day);
   // Take away the light that may have come through the changed cells.
   std::vector<Item> unlight;
-  std::vector<std::pair<Pos, Cell>> relight;
+  std::vector<Cell> relight;
   unlight.reserve(std::max<size_t>(changes.size(), 4096));
   relight.reserve(1024);
   for (const auto& ch : changes) {
     Cell c = cell_at(ch.pos);
     if (!c) continue;
     if (bank.props(c).passes) bank.set(c, 0);
-    unlight.push_back({ch.pos, c, day ? ch.old_day : ch.old_night});
+    unlight.push_back({c.block, c.index, day ? ch.old_day : ch.old_night});
   }
   for (size_t k = 0; k < unlight.size(); ++k) {
-    Item it = unlight[k];
+    const Item it = unlight[k];
     for (int d = 0; d < 6; ++d) {
-      Cell n = step(it.cell, it.pos, d);
+      Cell n = step(it.cell(), d);
       if (!n) continue;
-      Pos np = it.pos + kDirs[d];
       const LightProps& lp = bank.props(n);
       if (!lp.passes) {
-        if (lp.source > 0) relight.emplace_back(np, n);
+        if (lp.source > 0) relight.push_back(n);
         continue;
       }
       int ln = bank.level(n, lp);
@@ -100,39 +114,40 @@ void World::update_light(const std::vector<LightChange>& changes, bool day) {
       bool dependent = ln < it.light || (day && d == kDown && it.light == LIGHT_SUN && ln == LIGHT_SUN);
       if (dependent) {
         bank.set(n, 0);
-        unlight.push_back({np, n, uint8_t(ln)});
+        unlight.push_back({n.block, n.index, uint8_t(ln)});
       } else {
-        relight.emplace_back(np, n);
+        relight.push_back(n);
       }
     }
   }
   // The removed cells start again from their own source and the open sky.
   for (const Item& it : unlight) {
-    const LightProps& lp = bank.props(it.cell);
+    const Cell c = it.cell();
+    const LightProps& lp = bank.props(c);
     int base = lp.source;
-    if (lp.passes && day && sky_above(it.pos)) base = std::max(base, lp.sun ? LIGHT_SUN : LIGHT_SUN - 1);
+    if (lp.passes && day && sky_above(c)) base = std::max(base, lp.sun ? LIGHT_SUN : LIGHT_SUN - 1);
     if (base == 0) continue;
-    if (lp.passes && base > bank.level(it.cell, lp)) bank.set(it.cell, base);
-    relight.emplace_back(it.pos, it.cell);
+    if (lp.passes && base > bank.level(c, lp)) bank.set(c, base);
+    relight.push_back(c);
   }
   spread_light(relight, day);
 }
 
-void World::spread_light(std::vector<std::pair<Pos, Cell>>& from, bool day) {
+void World::spread_light(std::vector<Cell>& from, bool day) {
   LightBank bank(light_props_, day);
   for (size_t k = 0; k < from.size(); ++k) {
-    auto [q, qc] = from[k];
+    const Cell qc = from[k];
     int l = bank.level(qc, bank.props(qc));
     if (l <= 1) continue;
     for (int d = 0; d < 6; ++d) {
-      Cell n = step(qc, q, d);
+      Cell n = step(qc, d);
       if (!n) continue;
       const LightProps& lp = bank.props(n);
       if (!lp.passes) continue;
       int cand = (day && d == kDown && l == LIGHT_SUN && lp.sun) ? LIGHT_SUN : l - 1;
       if (cand > bank.level(n, lp)) {
         bank.set(n, cand);
-        from.emplace_back(q + kDirs[d], n);
+        from.push_back(n);
       }
     }
   }

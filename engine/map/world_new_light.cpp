@@ -36,10 +36,10 @@ void World::light_new_blocks(std::vector<MapBlock*> blocks) {
 
   for (bool day : {true, false}) {
     LightBank bank(light_props_, day);
-    std::vector<std::pair<Pos, Cell>> seeds;
+    std::vector<Cell> seeds;
     for (MapBlock* b : blocks) {
       const Pos o = block_origin(b->blockpos);
-      auto seed = [&](uint16_t i) { seeds.emplace_back(o + local_pos(i), Cell{b, i}); };
+      auto seed = [&](uint16_t i) { seeds.push_back(Cell{b, i}); };
       if (day) {
         // Sun straight down: from the open sky above an unloaded block, or
         // from full sun in the bottom of the block above.
@@ -90,7 +90,6 @@ void World::light_new_blocks(std::vector<MapBlock*> blocks) {
       for (int f = 0; f < 6; ++f) {
         MapBlock* n = loaded_neighbour(*b, kFaces[f]);
         if (!n) continue;
-        const Pos no = block_origin(n->blockpos);
         const int axis = f < 2 ? 1 : f < 4 ? 0 : 2;
         const int other1 = axis == 0 ? 1 : 0, other2 = axis == 2 ? 1 : 2;
         for (int u = 0; u < S; ++u)
@@ -101,7 +100,7 @@ void World::light_new_blocks(std::vector<MapBlock*> blocks) {
             at[other1] = u;
             at[other2] = v;
             Cell c{n, cell_index(at[0], at[1], at[2])};
-            if (bank.level(c, bank.props(c)) > 1) seeds.emplace_back(no + local_pos(c.index), c);
+            if (bank.level(c, bank.props(c)) > 1) seeds.push_back(c);
           }
       }
     }
@@ -119,7 +118,7 @@ void World::light_prepared_chunk(const Pos& chunk, const std::vector<MapBlock*>&
   };
   for (bool by_day : {true, false}) {
     const LightBank bank(light_props_, by_day);
-    std::vector<std::pair<Pos, Cell>> seeds;
+    std::vector<Cell> seeds;
     for (MapBlock* b : fresh)
       for (int f = 0; f < 6; ++f) {
         const Pos np = b->blockpos + kFaces[f];
@@ -142,10 +141,8 @@ void World::light_prepared_chunk(const Pos& chunk, const std::vector<MapBlock*>&
             auto gives = [&](int from, const LightProps& to, bool downward) {
               return by_day && downward && from == LIGHT_SUN && to.sun ? LIGHT_SUN : from - 1;
             };
-            if (la > 1 && cp.passes && gives(la, cp, f == 1) > lc)
-              seeds.emplace_back(block_origin(b->blockpos) + local_pos(a.index), a);
-            if (lc > 1 && ap.passes && gives(lc, ap, f == 0) > la)
-              seeds.emplace_back(block_origin(n->blockpos) + local_pos(c.index), c);
+            if (la > 1 && cp.passes && gives(la, cp, f == 1) > lc) seeds.push_back(a);
+            if (lc > 1 && ap.passes && gives(lc, ap, f == 0) > la) seeds.push_back(c);
           }
       }
     spread_light(seeds, by_day);
