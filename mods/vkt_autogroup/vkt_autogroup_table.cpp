@@ -129,7 +129,7 @@ double dig_time(double hardness, int actual_rating, int expected_rating, double 
 
 ToolGroupCap dig_time_capability(const std::vector<double>& times, int uses) {
   ToolGroupCap cap;
-  for (size_t i = 0; i < times.size(); ++i) cap.times.emplace_hint(cap.times.end(), int(i) + 1, times[i]);
+  cap.times = RatingTimes::in_rating_order(times);
   cap.uses = uses;
   cap.maxlevel = 0;
   return cap;
