@@ -14,6 +14,7 @@
 
 #include "engine/content/node.h"
 #include "engine/content/pointed_thing.h"
+#include "engine/content/rating_times.h"
 #include "engine/core/serialize.h"
 #include "engine/core/vec.h"
 
@@ -39,7 +40,7 @@ struct NodeSounds {
 };
 
 struct ToolGroupCap {
-  std::map<int, double> times; // dig time by the node's group rating
+  RatingTimes times; // dig time by the node's group rating
   int uses = 20;                // 0: never wears
   int maxlevel = 1;
 };

@@ -31,27 +31,27 @@ ItemDef&& typed(ItemDef& def, ItemType type, int default_stack_max) {
 
 } // namespace
 
-const ItemDef& ItemRegistry::register_node(ItemDef def) {
+const ItemDef& ItemRegistry::register_node(ItemDef&& def) {
   def.name = qualified_name(def.name);
   if (def.name.empty()) throw std::invalid_argument("a node needs a name");
-  return register_item(typed(def, ItemType::node, default_stack_max_));
+  return store(typed(def, ItemType::node, default_stack_max_));
 }
 
-const ItemDef& ItemRegistry::register_craftitem(ItemDef def) {
+const ItemDef& ItemRegistry::register_craftitem(ItemDef&& def) {
   def.name = qualified_name(def.name);
-  return register_item(typed(def, ItemType::craft, default_stack_max_));
+  return store(typed(def, ItemType::craft, default_stack_max_));
 }
 
-const ItemDef& ItemRegistry::register_tool(ItemDef def) {
+const ItemDef& ItemRegistry::register_tool(ItemDef&& def) {
   def.name = qualified_name(def.name);
-  return register_item(typed(def, ItemType::tool, default_stack_max_));
+  return store(typed(def, ItemType::tool, default_stack_max_));
 }
 
-const ItemDef& ItemRegistry::register_plain_item(ItemDef def) {
+const ItemDef& ItemRegistry::register_plain_item(ItemDef&& def) {
   def.name = qualified_name(def.name);
   // The platform default, not the raised one: the hand and other plain
   // items are not what the game's default stack maximum is about.
-  return register_item(typed(def, ItemType::none, 99));
+  return store(typed(def, ItemType::none, 99));
 }
 
 void ItemRegistry::set_default_stack_max(int n) {

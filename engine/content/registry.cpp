@@ -51,19 +51,20 @@ ItemRegistry::ItemRegistry() {
   register_item(std::move(hand));
 }
 
-const ItemDef& ItemRegistry::register_item(ItemDef def) {
+const ItemDef& ItemRegistry::register_item(ItemDef&& def) { return store(std::move(def)); }
+
+const ItemDef& ItemRegistry::store(ItemDef&& def) {
   ++revision_;
-  std::string name = def.name;
-  auto it = items_.find(name);
+  auto it = items_.find(def.name);
   if (it != items_.end()) {
     // Re-registration keeps the registration slot and the content number.
     *it->second = std::move(def);
     return *it->second;
   }
-  if (aliases_.count(name)) ++naming_revision_; // the item now wins over the alias
-  auto owned = std::make_unique<ItemDef>(std::move(def));
-  ItemDef* raw = owned.get();
-  items_.emplace(name, std::move(owned));
+  if (aliases_.count(def.name)) ++naming_revision_; // the item now wins over the alias
+  ItemDef* raw = &records_.emplace(std::move(def));
+  const std::string& name = raw->name;
+  items_.emplace(name, raw);
   order_.push_back(raw);
   if (auto held = content_ids_.find(name); held != content_ids_.end() && raw->type == ItemType::node) {
     // A name first met in the stored world and registered later keeps the
@@ -79,16 +80,21 @@ const ItemDef& ItemRegistry::register_item(ItemDef def) {
   return *raw;
 }
 
-const ItemDef* ItemRegistry::find(const std::string& name) const {
-  auto it = items_.find(resolve(name));
-  return it == items_.end() ? nullptr : it->second.get();
+// As the record of resolve(name), with one lookup for a registered name.
+ItemDef* ItemRegistry::lookup(const std::string& name) const {
+  if (auto it = items_.find(name); it != items_.end()) return it->second;
+  auto alias = aliases_.find(name);
+  if (alias == aliases_.end()) return nullptr;
+  auto it = items_.find(alias->second);
+  return it == items_.end() ? nullptr : it->second;
 }
 
+const ItemDef* ItemRegistry::find(const std::string& name) const { return lookup(name); }
+
 ItemDef* ItemRegistry::find_mutable(const std::string& name) {
-  auto it = items_.find(resolve(name));
-  if (it == items_.end()) return nullptr;
-  ++revision_; // the caller may change the record
-  return it->second.get();
+  ItemDef* def = lookup(name);
+  if (def) ++revision_; // the caller may change the record
+  return def;
 }
 
 const std::string& ItemRegistry::resolve(const std::string& name) const {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/content/item_def.h"
+#include "engine/core/record_arena.h"
 
 namespace vk {
 
@@ -20,17 +21,24 @@ public:
   // Stores the definition as given (replacing an earlier one of the same
   // name) and answers the stored record. Game code registers through the
   // typed forms below, which apply the naming rule and fill defaults.
-  const ItemDef& register_item(ItemDef def);
+  // Each takes the record over when handed one to move (a record is large:
+  // a move of it costs more than a lookup) and copies one that is not.
+  const ItemDef& register_item(ItemDef&& def);
+  const ItemDef& register_item(const ItemDef& def) { return register_item(ItemDef(def)); }
 
   // ---- registration as modules use it (item_registration.cpp)
   // A name without a module prefix gets the registering module's ("name" ->
   // "module:name"); ":name" is taken as "name" exactly; names with any
   // module's prefix are kept. The empty name is the hand.
-  const ItemDef& register_node(ItemDef def);
-  const ItemDef& register_craftitem(ItemDef def);
-  const ItemDef& register_tool(ItemDef def);
+  const ItemDef& register_node(ItemDef&& def);
+  const ItemDef& register_node(const ItemDef& def) { return register_node(ItemDef(def)); }
+  const ItemDef& register_craftitem(ItemDef&& def);
+  const ItemDef& register_craftitem(const ItemDef& def) { return register_craftitem(ItemDef(def)); }
+  const ItemDef& register_tool(ItemDef&& def);
+  const ItemDef& register_tool(const ItemDef& def) { return register_tool(ItemDef(def)); }
   // An item of the kind "none" (the hand is the one named "").
-  const ItemDef& register_plain_item(ItemDef def);
+  const ItemDef& register_plain_item(ItemDef&& def);
+  const ItemDef& register_plain_item(const ItemDef& def) { return register_plain_item(ItemDef(def)); }
   // The stack maximum given to nodes and craft items registered from now on
   // that set none (99 at start). Tools without one get 1.
   static constexpr int kPlatformStackMax = 99;
@@ -92,7 +100,13 @@ public:
   int raillike_group(const std::string& name);
 
 private:
-  std::unordered_map<std::string, std::unique_ptr<ItemDef>> items_;
+  // Keeps a completed record: in place of the earlier one of its name, else
+  // as a new one.
+  const ItemDef& store(ItemDef&& def);
+  ItemDef* lookup(const std::string& name) const;
+
+  RecordArena<ItemDef, 32> records_;
+  std::unordered_map<std::string, ItemDef*> items_;
   std::vector<const ItemDef*> order_;
   std::map<std::string, std::string> aliases_;
   std::unordered_map<std::string, content_t> content_ids_;

@@ -57,14 +57,14 @@ BiomeLookup GeneratorBase::biome_lookup() const {
 
 void GeneratorBase::run_ores(VoxelBuffer& vm, const Pos& node_min, const Pos& node_max, uint64_t blockseed) {
   StageTimer t(profiling_);
-  place_ores(vm, tables_.ores, OreArea{node_min, node_max, blockseed, params_.seed}, biome_lookup());
+  place_ores(vm, tables_->ores, OreArea{node_min, node_max, blockseed, params_.seed}, biome_lookup());
   timings_.ores = t.lap();
 }
 
 void GeneratorBase::run_decorations(VoxelBuffer& vm, const Pos& node_min, const Pos& node_max, uint64_t blockseed) {
   StageTimer t(profiling_);
   auto ground = ground_heights(vm, node_min, node_max, items_);
-  place_decorations(vm, tables_.decorations, DecorationArea{node_min, node_max, blockseed, params_.seed}, ground,
+  place_decorations(vm, tables_->decorations, DecorationArea{node_min, node_max, blockseed, params_.seed}, ground,
                     biome_lookup(), items_, notices_);
   timings_.decorations = t.lap();
 }

@@ -55,7 +55,7 @@ protected:
   MapgenParams params_;
   const ItemRegistry& items_;
   MapgenNodes nodes_;
-  MapgenRegistry::Resolved tables_;
+  std::shared_ptr<const MapgenRegistry::Resolved> tables_; // shared by the generators made together
   BiomeSelector selector_;
   GenNotices notices_;
   GenTimings timings_;

@@ -144,7 +144,7 @@ void BiomeGenerator::generate(VoxelBuffer& vm, const Pos& nmin, const Pos& nmax,
 
   StageTimer t(profiling_);
   compute_climate(nmin, nmax);
-  LayerContext layers{selector_.biomes(), tables_.biomes, nodes_,
+  LayerContext layers{selector_.biomes(), tables_->biomes, nodes_,
                       [this](int32_t x, int32_t z, int32_t y) { return column_biome(x, z, y); }, params_.water_level};
   apply_biome_layers(vm, nmin, nmax, layers, depth_above);
   timings_.terrain += t.lap();
@@ -159,7 +159,7 @@ void BiomeGenerator::generate(VoxelBuffer& vm, const Pos& nmin, const Pos& nmax,
       vm, dungeon_area, nodes_,
       [this](const Pos& p) {
         BiomeId b = column_biome(p.x, p.z, p.y);
-        return b == kNoBiome || tables_.biomes[b].stone == CONTENT_IGNORE ? nodes_.stone : tables_.biomes[b].stone;
+        return b == kNoBiome || tables_->biomes[b].stone == CONTENT_IGNORE ? nodes_.stone : tables_->biomes[b].stone;
       },
       items_, notices_);
   timings_.caves = t.lap();

@@ -34,7 +34,7 @@ void FlatGenerator::generate(VoxelBuffer& vm, const Pos& nmin, const Pos& nmax, 
     return y <= ground ? nodes_.stone : y <= water ? nodes_.water : CONTENT_AIR;
   });
   compute_climate(nmin, nmax);
-  LayerContext layers{selector_.biomes(), tables_.biomes, nodes_,
+  LayerContext layers{selector_.biomes(), tables_->biomes, nodes_,
                       [this](int32_t x, int32_t z, int32_t y) { return column_biome(x, z, y); }, params_.water_level};
   std::vector<int32_t> depth_above(size_t(climate_sx_) * size_t(climate_sz_),
                                    nmax.y < ground ? ground - nmax.y : 0);

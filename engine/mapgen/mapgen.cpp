@@ -47,11 +47,12 @@ std::unique_ptr<GeneratorBase> Mapgen::build_generator() {
   return std::make_unique<BiomeGenerator>(*this, p);
 }
 
-MapgenRegistry::Resolved Mapgen::resolved_tables() {
+std::shared_ptr<const MapgenRegistry::Resolved> Mapgen::resolved_tables() {
   std::lock_guard<std::mutex> lock(resolved_mutex_);
   if (!resolved_ || resolved_->registry_revision != registry.revision() ||
       resolved_->item_revision != items_.revision() || resolved_->content_count != items_.content_count())
-    resolved_ = ResolvedAt{registry.revision(), items_.revision(), items_.content_count(), registry.resolve(items_)};
+    resolved_ = ResolvedAt{registry.revision(), items_.revision(), items_.content_count(),
+                           std::make_shared<const MapgenRegistry::Resolved>(registry.resolve(items_))};
   return resolved_->tables;
 }
 

@@ -58,8 +58,8 @@ public:
 
   // The registry's tables resolved against the items: resolved again only
   // when either changed since, so the generators made together (one per
-  // worker) share one resolution and its warnings are logged once.
-  MapgenRegistry::Resolved resolved_tables();
+  // worker) share one resolution, read only, and its warnings are logged once.
+  std::shared_ptr<const MapgenRegistry::Resolved> resolved_tables();
 
 private:
   GeneratorBase& query_generator();
@@ -77,7 +77,7 @@ private:
   struct ResolvedAt {
     uint64_t registry_revision, item_revision;
     size_t content_count; // stored-world placeholders take content numbers without a revision
-    MapgenRegistry::Resolved tables;
+    std::shared_ptr<const MapgenRegistry::Resolved> tables;
   };
   std::optional<ResolvedAt> resolved_;
   std::mutex resolved_mutex_;

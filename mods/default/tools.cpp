@@ -87,7 +87,7 @@ ToolCapabilities capabilities(const Material& m, const Kind& k) {
   cap.uses = m.uses;
   cap.maxlevel = m.maxlevel;
   for (int rating = 1; rating <= 3; ++rating)
-    if (double t = m.times[size_t(rating - 1)]; t > 0) cap.times[rating] = t * k.time_factor;
+    if (double t = m.times[size_t(rating - 1)]; t > 0) cap.times.set(rating, t * k.time_factor);
   caps.groupcaps[k.group] = cap;
   caps.damage_groups["fleshy"] = std::max(1, m.damage - k.damage_less);
   return caps;
@@ -123,8 +123,14 @@ void register_tool_set(ItemRegistry& items) {
 // base node of level 0 in its own group; the hand and the hand's part of a
 // tool never wear.
 void take_over_dig_times(ItemRegistry& items, const VktAutogroup& table) {
-  auto capability = [&table](const std::string& group, int uses) {
-    return dig_time_capability(table.digtimes.at(group), uses);
+  // Each group's times are made once; the tools digging by it share them.
+  std::map<std::string, ToolGroupCap> made;
+  auto capability = [&table, &made](const std::string& group, int uses) {
+    auto it = made.find(group);
+    if (it == made.end()) it = made.emplace(group, dig_time_capability(table.digtimes.at(group), 0)).first;
+    ToolGroupCap cap = it->second;
+    cap.uses = uses;
+    return cap;
   };
   std::map<std::string, ToolGroupCap> hand{{"handy_dig", capability("handy_dig", 0)}};
   // The hand in force may be a creative module's, loaded later: that module

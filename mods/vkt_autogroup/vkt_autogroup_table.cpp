@@ -1,7 +1,9 @@
 #include "mods/vkt_autogroup/vkt_autogroup_table.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <string_view>
 
 #include "engine/content/registry.h"
 
@@ -31,28 +33,63 @@ constexpr double kNoDigGroups = -1;
 std::string tool_group(const char* kind, const char* material) { return std::string(kind) + "_dig_" + material; }
 std::string mini_group(const char* kind) { return std::string(kind) + "_dig"; }
 
+// The groups the pass reads, by index: the tool kinds, then the mini kinds,
+// then these three.
+constexpr size_t kNotSolid = kToolKinds.size() + kMiniKinds.size();
+constexpr size_t kNotOpaque = kNotSolid + 1;
+constexpr size_t kWool = kNotSolid + 2;
+constexpr size_t kReadCount = kNotSolid + 3;
+constexpr size_t mini_index(size_t mini) { return kToolKinds.size() + mini; }
+
+// Each read group's rating in a node's groups; null where the node lacks it.
+using ReadRatings = std::array<const int*, kReadCount>;
+
 // The group names the pass reads and writes, made once rather than per node.
 struct GroupNames {
-  std::array<std::string, kToolKinds.size()> tool_kinds;
-  std::array<std::string, kMiniKinds.size()> mini_kinds;
-  std::string solid = "solid", not_solid = "not_solid", opaque = "opaque", not_opaque = "not_opaque",
-              wool = "wool", hardness = "_vkt_hardness";
+  std::array<std::string, kReadCount> read;
+  std::array<size_t, kReadCount> read_sorted; // indices of `read` in the groups' own order
+  std::string solid = "solid", opaque = "opaque", hardness = "_vkt_hardness";
   GroupNames() {
-    for (size_t i = 0; i < kToolKinds.size(); ++i) tool_kinds[i] = kToolKinds[i];
-    for (size_t i = 0; i < kMiniKinds.size(); ++i) mini_kinds[i] = kMiniKinds[i].name;
+    for (size_t i = 0; i < kToolKinds.size(); ++i) read[i] = kToolKinds[i];
+    for (size_t i = 0; i < kMiniKinds.size(); ++i) read[mini_index(i)] = kMiniKinds[i].name;
+    read[kNotSolid] = "not_solid";
+    read[kNotOpaque] = "not_opaque";
+    read[kWool] = "wool";
+    for (size_t i = 0; i < kReadCount; ++i) read_sorted[i] = i;
+    std::sort(read_sorted.begin(), read_sorted.end(),
+              [this](size_t a, size_t b) { return Groups::key_compare()(read[a], read[b]); });
+  }
+
+  // One walk over the sorted groups alongside the sorted read names, in place
+  // of one lookup per name.
+  ReadRatings find_read(const Groups& groups) const {
+    ReadRatings found{};
+    size_t r = 0;
+    for (auto it = groups.begin(); it != groups.end() && r < kReadCount;) {
+      const std::string& want = read[read_sorted[r]];
+      const int order = it->first.compare(want);
+      if (order < 0) {
+        ++it;
+        continue;
+      }
+      if (order == 0) found[read_sorted[r]] = &(it++)->second;
+      ++r;
+    }
+    return found;
   }
 };
 
-bool has_group(const Groups& groups, const std::string& name) { return groups.count(name) != 0; }
+int rating_or_zero(const int* rating) { return rating ? *rating : 0; }
 
 bool box_is_regular(const NodeBox& box) { return box.type.empty() || box.type == "regular"; }
 
-bool mini_kind_applies(const GroupNames& names, size_t mini, const ItemDef& node) {
-  const std::string& kind = names.mini_kinds[mini];
+bool mini_kind_applies(size_t mini, const ReadRatings& found, const ItemDef& node) {
+  const std::string_view kind = kMiniKinds[mini].name;
+  const bool has_kind = found[mini_index(mini)] != nullptr;
   if (kind == "handy") return true;
-  if (kind == "shearsy_wool") return has_group(node.groups, kind) && has_group(node.groups, names.wool);
-  if (kind == "swordy_cobweb") return has_group(node.groups, kind) && node.name == "vkt_core:cobweb";
-  return has_group(node.groups, kind);
+  if (kind == "shearsy_wool") return has_kind && found[kWool] != nullptr;
+  if (kind == "swordy_cobweb") return has_kind && node.name == "vkt_core:cobweb";
+  return has_kind;
 }
 
 // The groups are changed in place: the ones the pass adds ("solid",
@@ -66,25 +103,25 @@ public:
 
   void visit(ItemDef& node) {
     Groups& groups = node.groups;
+    // Pointers into the map stay valid as the pass adds groups.
+    const ReadRatings found = names_.find_read(groups);
     if (node.walkable && box_is_regular(node.collision_box) && box_is_regular(node.node_box) &&
-        group_rating(groups, names_.not_solid) == 0)
+        rating_or_zero(found[kNotSolid]) == 0)
       groups[names_.solid] = 1;
-    if (node.paramtype != ParamType::light && !node.sunlight_propagates &&
-        group_rating(groups, names_.not_opaque) == 0)
+    if (node.paramtype != ParamType::light && !node.sunlight_propagates && rating_or_zero(found[kNotOpaque]) == 0)
       groups[names_.opaque] = 1;
     const double hardness = node.field<double>(names_.hardness, 0);
     if (hardness == kNoDigGroups) return;
     for (size_t k = 0; k < kToolKinds.size(); ++k) {
-      auto kind = groups.find(names_.tool_kinds[k]);
-      if (kind == groups.end()) continue;
-      const int expected = kind->second;
+      if (!found[k]) continue;
+      const int expected = *found[k];
       for (size_t i = 0; i < kMaterials.size(); ++i)
         add_time(groups, k * kMaterials.size() + i, dig_time(hardness, int(i) + 1, expected, kMaterials[i].divisor));
     }
     for (size_t m = 0; m < kMiniKinds.size(); ++m) {
-      if (!mini_kind_applies(names_, m, node)) continue;
+      if (!mini_kind_applies(m, found, node)) continue;
       add_time(groups, kToolKinds.size() * kMaterials.size() + m,
-               dig_time(hardness, group_rating(groups, names_.mini_kinds[m]), 1, kMiniKinds[m].divisor));
+               dig_time(hardness, rating_or_zero(found[mini_index(m)]), 1, kMiniKinds[m].divisor));
     }
   }
 
@@ -129,7 +166,7 @@ double dig_time(double hardness, int actual_rating, int expected_rating, double 
 
 ToolGroupCap dig_time_capability(const std::vector<double>& times, int uses) {
   ToolGroupCap cap;
-  for (size_t i = 0; i < times.size(); ++i) cap.times.emplace_hint(cap.times.end(), int(i) + 1, times[i]);
+  cap.times = RatingTimes::in_rating_order(times);
   cap.uses = uses;
   cap.maxlevel = 0;
   return cap;

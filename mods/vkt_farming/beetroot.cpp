@@ -44,10 +44,12 @@ void load_vkt_farming_beetroot(VktFarming& farming) {
                                               "further."),
                  .mature_groups = {{"beetroot", 4}}};
   // Nodes count from 0, their descriptions from 1.
-  for (int n = 0; n < 3; ++n)
-    crop.stages.push_back({"vkt_farming:beetroot_" + std::to_string(n),
+  for (int n = 0; n < 3; ++n) {
+    const std::string stage = std::to_string(n);
+    crop.stages.push_back({"vkt_farming:beetroot_" + stage,
                            farming.S("Premature Beetroot Plant (Stage @1)", std::to_string(n + 1)),
-                           "vkt_farming_beetroot_" + std::to_string(n) + ".png", tops[n]});
+                           "vkt_farming_beetroot_" + stage + ".png", tops[n]});
+  }
   farming.add_plant("plant_beetroot", "vkt_farming:beetroot", register_crop_nodes(farming, crop), 68, 3);
 
   farming.api().crafts().add(CraftRecipe::shaped(

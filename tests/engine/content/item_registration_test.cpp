@@ -150,3 +150,18 @@ TEST(ItemRegistration, HandCanBeRegisteredAgain) {
   EXPECT_EQ(items.find("")->type, ItemType::none);
   EXPECT_EQ(items.all().size(), 4u);
 }
+
+TEST(ItemRegistration, RecordsStayInPlaceAsMoreAreRegisteredAndWhenTheRegistryMoves) {
+  ItemRegistry items;
+  const ItemDef* first = &items.register_node(named("m:first", {{"cracky", 3}}));
+  for (int i = 0; i < 200; ++i) items.register_craftitem(named("m:item_" + std::to_string(i)));
+  EXPECT_EQ(items.find("m:first"), first);
+  EXPECT_EQ(&items.register_node(named("m:first", {{"crumbly", 1}})), first); // again: the same record, replaced
+  EXPECT_EQ(first->group("crumbly"), 1);
+
+  ItemRegistry moved = std::move(items);
+  EXPECT_EQ(moved.find("m:first"), first);
+  EXPECT_EQ(moved.node_def(moved.content_id("m:first")).name, "m:first");
+  ASSERT_EQ(moved.all().size(), 4u + 201u);
+  EXPECT_EQ(moved.all()[4 + 200]->name, "m:item_199");
+}

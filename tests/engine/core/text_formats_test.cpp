@@ -83,6 +83,8 @@ TEST(Translation, FillsNumberedPlaceholders) {
   EXPECT_EQ(S("@2 gave @1", "a", "b"), "b gave a");
   EXPECT_EQ(S("100@@ of @1", "x"), "100@ of x");
   EXPECT_EQ(S("missing @3", "x"), "missing @3");
+  EXPECT_EQ(S("@@1 is @1@", "x"), "@1 is x@"); // an escaped marker, then a lone one at the end
+  EXPECT_EQ(S("a@b @3@1", "x"), "a@b @3x");
 }
 
 TEST(Text, Splitting) {
