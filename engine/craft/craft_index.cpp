@@ -55,10 +55,11 @@ bool assign(const std::vector<Ingredient>& ingredients, size_t next, const std::
 }
 
 // Everything of a recipe that matching needs, with ingredient names resolved as they are now.
-void prepare(PreparedRecipe& p, const CraftRecipe& r, int order, const ItemRegistry& items) {
+void prepare(PreparedRecipe& p, const CraftRecipe& r, int order, const ItemRegistry& items,
+             std::optional<ItemStack> output = std::nullopt) {
   p.recipe = &r;
   p.order = order;
-  p.output = parsed_or_empty(r.output);
+  p.output = output ? std::move(*output) : parsed_or_empty(r.output);
   for (const auto& [from, to] : r.replacements) p.replacements.emplace_back(Ingredient::parse(from, items), parsed_or_empty(to));
   switch (r.kind) {
   case CraftKind::shaped:
@@ -120,9 +121,9 @@ void CraftIndex::Bucket::remove(const std::string& key, int index) {
   if (it->second.empty()) by_item.erase(it);
 }
 
-void CraftIndex::add(const CraftRecipe& r, const ItemRegistry& items) {
+void CraftIndex::add(const CraftRecipe& r, const ItemRegistry& items, std::optional<ItemStack> output) {
   const int index = int(prepared_.size());
-  prepare(prepared_.emplace_back(), r, index, items);
+  prepare(prepared_.emplace_back(), r, index, items, std::move(output));
   file(index, true);
 }
 

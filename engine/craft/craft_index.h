@@ -3,6 +3,7 @@
 // aliases resolved, shapes trimmed) and bucketed so that a query looks only
 // at recipes of its own shape and first item.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -36,8 +37,9 @@ struct GridCell {
 
 class CraftIndex {
 public:
-  // Prepares one more recipe, registered after those already in.
-  void add(const CraftRecipe& recipe, const ItemRegistry& items);
+  // Prepares one more recipe, registered after those already in; `output`,
+  // when given, is its output already parsed.
+  void add(const CraftRecipe& recipe, const ItemRegistry& items, std::optional<ItemStack> output = std::nullopt);
   // Prepares again the recipes that name an item whose name now resolves
   // otherwise (an alias added or changed, or an item registered under an
   // alias's name); the others keep their preparation.

@@ -1,6 +1,7 @@
 #include "engine/craft/craft_registry.h"
 
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 #include "engine/content/registry.h"
@@ -9,11 +10,12 @@ namespace vk {
 
 namespace {
 
-void check_item_string(const std::string& text, const char* what) {
+ItemStack checked_item_string(const std::string& text, const char* what) {
   std::string error;
   auto s = parse_item_string(text, &error);
   if (!s) throw std::invalid_argument(std::string(what) + ": " + error);
   if (s->empty()) throw std::invalid_argument(std::string(what) + " is empty");
+  return std::move(*s);
 }
 
 bool has_ingredient(const std::vector<std::string>& items) {
@@ -22,14 +24,17 @@ bool has_ingredient(const std::vector<std::string>& items) {
   return false;
 }
 
-void validate(const CraftRecipe& r) {
+// Throws for a recipe that cannot be registered; gives the output it checked,
+// so that preparing the recipe need not parse it again.
+std::optional<ItemStack> validate(const CraftRecipe& r) {
+  std::optional<ItemStack> output;
   for (const auto& [from, to] : r.replacements) {
     if (from.empty()) throw std::invalid_argument("a replacement names no ingredient");
-    check_item_string(to, "replacement");
+    checked_item_string(to, "replacement");
   }
   switch (r.kind) {
   case CraftKind::shaped: {
-    check_item_string(r.output, "craft output");
+    output = checked_item_string(r.output, "craft output");
     if (r.rows.size() > 3) throw std::invalid_argument("a shaped recipe has at most 3 rows");
     bool filled = false;
     for (const auto& row : r.rows) {
@@ -40,14 +45,14 @@ void validate(const CraftRecipe& r) {
     break;
   }
   case CraftKind::shapeless: {
-    check_item_string(r.output, "craft output");
+    output = checked_item_string(r.output, "craft output");
     int n = 0;
     for (const auto& i : r.items) n += i.empty() ? 0 : 1;
     if (n == 0 || n > 9) throw std::invalid_argument("a shapeless recipe needs 1 to 9 ingredients");
     break;
   }
   case CraftKind::cooking:
-    check_item_string(r.output, "cooking output");
+    output = checked_item_string(r.output, "cooking output");
     if (!has_ingredient(r.items)) throw std::invalid_argument("a cooking entry needs an input");
     if (r.cooktime && !(std::isfinite(*r.cooktime) && *r.cooktime >= 0))
       throw std::invalid_argument("cooking time must be a number of seconds, 0 or more");
@@ -61,6 +66,7 @@ void validate(const CraftRecipe& r) {
     if (!std::isfinite(r.additional_wear)) throw std::invalid_argument("additional wear must be a number");
     break;
   }
+  return output;
 }
 
 // Two worn tools of one kind make one with their remaining uses added, plus
@@ -77,11 +83,11 @@ ItemStack repaired(const ItemStack& a, const ItemStack& b, double additional_wea
 CraftRegistry::CraftRegistry(const ItemRegistry& items) : items_(items), built_naming_(items.naming_revision()) {}
 
 const CraftRecipe& CraftRegistry::add(CraftRecipe recipe) {
-  validate(recipe);
+  std::optional<ItemStack> output = validate(recipe);
   recipes_.push_back(std::make_unique<CraftRecipe>(std::move(recipe)));
   // Kept up to date as recipes come; once names may resolve otherwise than
   // when the index last looked, new recipes wait for the next query.
-  if (built_naming_ == items_.naming_revision()) index_.add(*recipes_.back(), items_);
+  if (built_naming_ == items_.naming_revision()) index_.add(*recipes_.back(), items_, std::move(output));
   return *recipes_.back();
 }
 

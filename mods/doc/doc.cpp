@@ -36,7 +36,9 @@ bool Doc::add_entry(const std::string& category_id, const std::string& entry_id,
   if (it == data.categories.end()) return false;
   DocCategory& cat = it->second;
   // Replacing an entry would leave the counts of every player off by one.
-  if (cat.entries.count(entry_id)) {
+  // One search finds both whether the entry exists and where it goes.
+  auto at = cat.entries.lower_bound(entry_id);
+  if (at != cat.entries.end() && !cat.entries.key_comp()(entry_id, at->first)) {
     api_.log().warning("[doc] Entry already exists; the first definition stays. Entry ID: " + entry_id);
     return false;
   }
@@ -47,7 +49,7 @@ bool Doc::add_entry(const std::string& category_id, const std::string& entry_id,
   }
   ++cat.entry_count;
   if (!def.name || def.name->empty()) api_.log().warning("[doc] Nameless entry added. Entry ID: " + entry_id);
-  cat.entries.emplace(entry_id, std::move(def));
+  cat.entries.emplace_hint(at, entry_id, std::move(def));
   return true;
 }
 

@@ -116,7 +116,7 @@ void DocItems::add_item_entry(const std::string& category_id, const ItemDef& def
   if (entry_name) name = *entry_name;
   else if (auto o = entry_name_overrides_.find(def.name); o != entry_name_overrides_.end()) name = o->second;
   else name = def.description;
-  entry.name = one_line(name);
+  entry.name = one_line(std::move(name));
   entry.data = std::move(data);
   doc_.add_entry(category_id, def.name, std::move(entry));
 }
