@@ -226,40 +226,43 @@ bool listed(const ItemDef& def, const std::vector<std::string>& list) {
 
 // What connected shapes found while a scope lives on this thread: which
 // kept parts were checked against their shapes, and which neighbours'
-// definitions their `connects_to` lists. Reads under a scope see few shapes
-// and few pairs of definitions, so short lists searched in order hold them;
-// a full list starts over.
+// definitions their `connects_to` lists. Each is one slot of a small table
+// found by hashing its key, so that a read costs one comparison; a scope
+// starts a new epoch, and slots of earlier epochs count as empty.
 struct ScopeMemo {
   struct Match {
-    const std::vector<std::string>* list;
-    const ItemDef* neighbour;
-    bool listed;
+    const std::vector<std::string>* list = nullptr;
+    const ItemDef* neighbour = nullptr;
+    uint64_t epoch = 0;
+    bool listed = false;
   };
-  static constexpr size_t kMatches = 16, kShapes = 8;
+  struct Checked {
+    const NodeBox* shape = nullptr;
+    uint64_t epoch = 0;
+  };
+  static constexpr int kMatchBits = 6, kCheckedBits = 4;
   int scopes = 0;
-  size_t matches_used = 0, shapes_used = 0;
-  std::array<Match, kMatches> matches;
-  std::array<const NodeBox*, kShapes> checked_shapes;
+  uint64_t epoch = 0;
+  std::array<Match, size_t(1) << kMatchBits> matches;
+  std::array<Checked, size_t(1) << kCheckedBits> checked;
 
-  void start() { matches_used = shapes_used = 0; }
+  static size_t slot(uintptr_t key, int bits) { return size_t((key * 0x9E3779B97F4A7C15ull) >> (64 - bits)); }
 
   bool sorted(const ConnectedParts& kept, const NodeBox& shape) {
     if (scopes == 0) return sorted_from(kept, shape);
-    for (size_t i = 0; i < shapes_used; ++i)
-      if (checked_shapes[i] == &shape) return true;
+    Checked& c = checked[slot(uintptr_t(&shape), kCheckedBits)];
+    if (c.epoch == epoch && c.shape == &shape) return true;
     if (!sorted_from(kept, shape)) return false;
-    if (shapes_used == kShapes) shapes_used = 0;
-    checked_shapes[shapes_used++] = &shape;
+    c = {&shape, epoch};
     return true;
   }
 
   bool listed_in(const ItemDef& neighbour, const std::vector<std::string>& list) {
     if (scopes == 0) return listed(neighbour, list);
-    for (size_t i = 0; i < matches_used; ++i)
-      if (matches[i].neighbour == &neighbour && matches[i].list == &list) return matches[i].listed;
-    if (matches_used == kMatches) matches_used = 0;
-    matches[matches_used] = {&list, &neighbour, listed(neighbour, list)};
-    return matches[matches_used++].listed;
+    Match& m = matches[slot(uintptr_t(&list) ^ (uintptr_t(&neighbour) >> 3), kMatchBits)];
+    if (m.epoch != epoch || m.list != &list || m.neighbour != &neighbour)
+      m = {&list, &neighbour, epoch, listed(neighbour, list)};
+    return m.listed;
   }
 };
 
@@ -340,7 +343,7 @@ void add_shape(const NodeReader& nodes, const Pos& p, const NodeBox& shape, cons
 } // namespace
 
 UnchangedDefinitionsScope::UnchangedDefinitionsScope() {
-  if (scope_memo.scopes++ == 0) scope_memo.start();
+  if (scope_memo.scopes++ == 0) ++scope_memo.epoch;
 }
 
 UnchangedDefinitionsScope::~UnchangedDefinitionsScope() { --scope_memo.scopes; }
