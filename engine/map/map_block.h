@@ -1,6 +1,7 @@
 #pragma once
 // A map block: 16x16x16 nodes of (content, param1, param2) with the node
 // metadata, node timers and stored objects that belong to its cells.
+#include <algorithm>
 #include <array>
 #include <bitset>
 #include <cmath>
@@ -25,7 +26,14 @@ inline int32_t floor_div(int32_t a, int32_t b) { return a >= 0 ? a / b : -1 - (-
 inline Pos node_to_block(const Pos& p) {
   return {floor_div(p.x, MAP_BLOCKSIZE), floor_div(p.y, MAP_BLOCKSIZE), floor_div(p.z, MAP_BLOCKSIZE)};
 }
-inline Pos block_origin(const Pos& blockpos) { return blockpos * MAP_BLOCKSIZE; }
+// The block's lowest node, held to the range of a position: blocks around a
+// position far outside the world (a player set there) lie beyond that range.
+inline int32_t block_origin_coordinate(int32_t c) {
+  return int32_t(std::clamp<int64_t>(int64_t(c) * MAP_BLOCKSIZE, INT32_MIN, INT32_MAX));
+}
+inline Pos block_origin(const Pos& blockpos) {
+  return {block_origin_coordinate(blockpos.x), block_origin_coordinate(blockpos.y), block_origin_coordinate(blockpos.z)};
+}
 // Index of a cell within its block: x fastest, then y, then z.
 inline uint16_t local_index(const Pos& p) {
   int x = p.x - floor_div(p.x, MAP_BLOCKSIZE) * MAP_BLOCKSIZE;

@@ -15,6 +15,14 @@ TEST(MapLimits, FloorDivisionHoldsAtTheIntegerEdges) {
   for (const Case& c : cases) EXPECT_EQ(floor_div(c.a, 16), c.expected) << c.a;
 }
 
+TEST(MapLimits, BlockOriginsBeyondThePositionRangeAreHeldToIt) {
+  // The blocks around a position at the integer edge reach past it.
+  const Pos far = node_to_block({INT32_MAX, INT32_MIN, 0}) + Pos{3, -3, -1};
+  EXPECT_EQ(block_origin(far), (Pos{INT32_MAX, INT32_MIN, -16}));
+  EXPECT_FALSE(inside_world(block_origin(far)));
+  EXPECT_EQ(block_origin({-1938, 1937, 0}), (Pos{-31008, 30992, 0}));
+}
+
 TEST(MapLimits, RealPositionsAreInsideWhenTheirNodeIs) {
   EXPECT_TRUE(inside_world(Vec3d{31000.49, -31000.49, 0}));
   EXPECT_FALSE(inside_world(Vec3d{31000.5, 0, 0}));
