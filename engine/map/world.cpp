@@ -593,7 +593,11 @@ std::optional<uint64_t> World::cell_stamp(const Pos& a, const Pos& b) const {
     Pos lo, hi;
     uint64_t changes = 0, unloaded = 0, stamp = 0;
   };
-  thread_local std::array<Known, 4096> known;
+  // On the heap, made on a thread's first call: a table in thread-local
+  // storage itself would be zeroed for every thread the process starts.
+  thread_local std::unique_ptr<std::array<Known, 4096>> known_table;
+  if (!known_table) known_table = std::make_unique<std::array<Known, 4096>>();
+  auto& known = *known_table;
   const uint64_t generation = world_generation.load(std::memory_order_relaxed);
   const uint32_t slot = (uint32_t(lo.x) * 73856093u) ^ (uint32_t(lo.y) * 19349663u) ^ (uint32_t(lo.z) * 83492791u) ^
                         (uint32_t(hi.x - lo.x) << 1) ^ (uint32_t(hi.y - lo.y) << 3) ^ (uint32_t(hi.z - lo.z) << 5);
