@@ -65,7 +65,7 @@ void World::attach(Server& server) {
     collect_writes();
     if (!generated_waiting_.empty()) save_generated_batch();
     unload_timer_ += dtime;
-    if (unload_timer_ >= 1.0) {
+    if (unload_timer_ >= 1.0 && (shaded_under_.empty() || unload_timer_ >= 1.0 + shade_wait_seconds)) {
       unload_timer_ = 0;
       unload_unused_blocks(settings_.get_double("server_unload_unused_data_timeout", 29));
     }
@@ -118,6 +118,7 @@ void World::request_chunk_of(const Pos& bp) {
 bool World::chunk_requested_for(const Pos& bp) const { return workers_ && workers_->requested(chunk_of_block(bp)); }
 
 std::vector<Pos> World::merge_ready_chunks(size_t limit) {
+  shade_cells_under_merged(shaded_cells_per_step);
   std::vector<Pos> joined;
   for (size_t n = 0; workers_ && n < limit; ++n) {
     auto chunk = workers_->take_ready();
@@ -338,6 +339,7 @@ bool World::save_changed_blocks(bool periodic) {
   // is done long before the next in real time; the wait keeps the rounds
   // where game time puts them however slow the disk.
   if (!periodic || round_write_in_flight()) finish_writes();
+  finish_shaded_light();
   const uint64_t failures_before = failed_writes_;
   rules_.note_load_rules();
   snapshot_live_objects();
@@ -502,6 +504,7 @@ bool World::unload_block(const Pos& blockpos) {
 
 bool World::unload_blocks(const std::vector<Pos>& victims) {
   if (victims.empty()) return true;
+  finish_shaded_light();
   collect_writes();
   const uint64_t failures_before = failed_writes_;
   double now = clock_.game_time();

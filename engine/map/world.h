@@ -79,8 +79,19 @@ public:
   void request_chunk_of(const Pos& blockpos);
   bool chunk_requested_for(const Pos& blockpos) const;
   // Merges the computed chunks that are next in request order, at most
-  // `limit`; answers the blocks that joined the map.
+  // `limit`; answers the blocks that joined the map. Light taken away from
+  // older blocks under chunks merged before follows a share at a time.
   std::vector<Pos> merge_ready_chunks(size_t limit);
+  // The top cells of older blocks under newly merged ones that merges
+  // shade each step: taking the sun from one such cell may unlight and
+  // relight a whole column and the cells around it.
+  static constexpr size_t shaded_cells_per_step = 256;
+  size_t shaded_cells_waiting() const { return shaded_under_.size(); }
+  // A periodic save round or unload pass that falls due while such cells
+  // wait is put off by up to this long: the cells are done within steps,
+  // where doing them all at once, as a round or an unload must, could
+  // make one long step.
+  static constexpr double shade_wait_seconds = 2;
   size_t pending_chunks() const;
   size_t emerge_threads() const;
   // Waits for the workers and drops what they have not handed over; nothing
@@ -332,6 +343,13 @@ private:
   // Writes a computed chunk into the map (world_generate.cpp); answers the
   // blocks that joined it.
   std::vector<Pos> merge_chunk(GeneratedChunk& chunk);
+  // Takes the sun from the listed top cells of older blocks under merged
+  // ones where the cell above no longer lets it through, at most `limit`
+  // of them; `finish_shaded_light` does all that wait, as everything that
+  // stores or drops blocks does first, so that no block is stored lit
+  // under a sky that a stored neighbour shades.
+  void shade_cells_under_merged(size_t limit);
+  void finish_shaded_light() { shade_cells_under_merged(shaded_under_.size()); }
   // Lights the blocks of a chunk a worker lit alone, now in the map: light
   // crosses the chunk's faces both ways, then the sun is taken away only
   // from the columns that the loaded blocks above shade.
@@ -369,6 +387,16 @@ private:
       uint8_t& p1 = c.block->param1[c.index];
       p1 = day ? uint8_t((p1 & 0xF0) | v) : uint8_t((p1 & 0x0F) | (v << 4));
       c.block->modified = true;
+    }
+    // Whether the passing cell `c` holds more light than the cell `top`
+    // above it lets down (the sun goes down undimmed): true where `c` was
+    // lit as under open sky and something above now shades it.
+    bool lit_beyond_above(const Cell& c, const Cell& top) const {
+      const LightProps& lp = props(c);
+      if (!lp.passes) return false;
+      const int from_above = level(top, props(top));
+      const int reaching = day && from_above == LIGHT_SUN && lp.sun ? LIGHT_SUN : from_above - 1;
+      return reaching < level(c, lp);
     }
   };
   Cell cell_at(const Pos& p) const;
@@ -506,6 +534,7 @@ private:
   LiquidKinds liquid_kinds_;
   // The copy of the kinds handed to the generation workers.
   SharedLiquidKinds worker_liquid_kinds_;
+  std::deque<Pos> shaded_under_; // cells for shade_cells_under_merged, oldest first
   std::deque<LiquidEntry> liquid_queue_;
   std::vector<RestoredLiquid> restored_liquid_;
   size_t liquid_cells_last_pass_ = 0;

@@ -22,9 +22,25 @@ void World::generate_chunk_of(const Pos& bp) {
   request_chunk_of(bp);
   while (workers_->requested(chunk_of_block(bp))) {
     auto chunk = workers_->take_waiting();
-    if (!chunk) return;
+    if (!chunk) break;
     merge_chunk(*chunk);
   }
+  finish_shaded_light(); // whoever waits for the chunk reads its light next
+}
+
+void World::shade_cells_under_merged(size_t limit) {
+  if (shaded_under_.empty()) return;
+  refresh_light_props();
+  const LightBank day(light_props_, true);
+  std::vector<LightChange> shaded;
+  for (size_t n = 0; n < limit && !shaded_under_.empty(); ++n) {
+    const Pos p = shaded_under_.front();
+    shaded_under_.pop_front();
+    // Looked at now, not at the merge: the cells may have changed since.
+    const Cell c = cell_at(p), top = cell_at(p + Pos{0, 1, 0});
+    if (c && top && day.lit_beyond_above(c, top)) shaded.push_back(light_before(p));
+  }
+  if (!shaded.empty()) update_light(shaded, true);
 }
 
 std::vector<Pos> World::merge_chunk(GeneratedChunk& chunk) {
@@ -110,30 +126,25 @@ std::vector<Pos> World::merge_chunk(GeneratedChunk& chunk) {
   else
     light_new_blocks(fresh);
   // The top of a block under a new one was lit as open sky; it keeps that
-  // light only where the sun now reaches it from above.
-  std::vector<LightChange> under;
+  // light only where the sun now reaches it from above. Under a wide
+  // overhang that takes the sun from thousands of columns: the steps after
+  // take it a share at a time (shade_cells_under_merged).
+  std::vector<Pos> under;
   const LightBank& day = light;
   for (MapBlock* b : fresh) {
     MapBlock* below = loaded_block(b->blockpos - Pos{0, 1, 0});
     if (!below || std::find(fresh.begin(), fresh.end(), below) != fresh.end()) continue;
     for (int z = 0; z < S; ++z)
       for (int x = 0; x < S; ++x) {
-        Cell c{below, uint16_t(z * S * S + (S - 1) * S + x)}, top{b, uint16_t(z * S * S + x)};
-        const LightProps& lp = day.props(c);
-        if (!lp.passes) continue;
-        int from_above = day.level(top, day.props(top));
-        int reaching = from_above == LIGHT_SUN && lp.sun ? LIGHT_SUN : from_above - 1;
-        Pos p = block_origin(below->blockpos) + local_pos(c.index);
-        if (reaching < day.level(c, lp)) under.push_back(light_before(p));
+        const Cell c{below, uint16_t(z * S * S + (S - 1) * S + x)}, top{b, uint16_t(z * S * S + x)};
+        if (day.lit_beyond_above(c, top)) under.push_back(block_origin(below->blockpos) + local_pos(c.index));
       }
   }
   if (!changes.empty()) {
     update_light(changes, false);
-    changes.insert(changes.end(), under.begin(), under.end());
-  } else {
-    changes = std::move(under);
+    update_light(changes, true);
   }
-  update_light(changes, true);
+  shaded_under_.insert(shaded_under_.end(), under.begin(), under.end());
 
   // What happens to them from here on (queued liquid, the modules' work on
   // the new chunk) is a change the generator does not make again.
@@ -143,6 +154,7 @@ std::vector<Pos> World::merge_chunk(GeneratedChunk& chunk) {
   else
     queue_liquids_of_blocks(fresh);
   for (const auto& ch : changes) queue_liquid_update(ch.pos);
+  for (const Pos& p : under) queue_liquid_update(p);
   if (chunk.written && !regenerating) chunk.written();
   std::vector<Pos> joined;
   for (const MapBlock* b : fresh) joined.push_back(b->blockpos);

@@ -161,11 +161,7 @@ void World::light_prepared_chunk(const Pos& chunk, const std::vector<MapBlock*>&
     for (int z = 0; z < S; ++z)
       for (int x = 0; x < S; ++x) {
         const Cell c{b, cell_index(x, S - 1, z)}, top{above, cell_index(x, 0, z)};
-        const LightProps& lp = day.props(c);
-        if (!lp.passes) continue;
-        const int from_above = day.level(top, day.props(top));
-        const int reaching = from_above == LIGHT_SUN && lp.sun ? LIGHT_SUN : from_above - 1;
-        if (reaching < day.level(c, lp)) shaded.push_back(light_before(block_origin(b->blockpos) + local_pos(c.index)));
+        if (day.lit_beyond_above(c, top)) shaded.push_back(light_before(block_origin(b->blockpos) + local_pos(c.index)));
       }
   }
   if (!shaded.empty()) update_light(shaded, true);

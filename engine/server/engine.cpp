@@ -79,7 +79,8 @@ Engine::Engine(EngineOptions options)
   server.add_phase(Server::phase_storage, [this](double dtime) {
     save_timer_ += dtime;
     double interval = settings.get_double("server_map_save_interval", 5.3);
-    if (interval > 0 && save_timer_ >= interval) {
+    const bool due = interval > 0 && save_timer_ >= interval;
+    if (due && (world.shaded_cells_waiting() == 0 || save_timer_ >= interval + World::shade_wait_seconds)) {
       save_timer_ = 0;
       server.save(Server::SaveRound::periodic);
     }

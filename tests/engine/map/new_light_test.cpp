@@ -1,5 +1,8 @@
 // The light of a generated chunk is computed in bulk; it must be the light
 // that lighting the same cells one by one through the world gives.
+#include <chrono>
+#include <thread>
+
 #include "map_fixture.h"
 #include "tests/engine/mapgen/terrain_server.h"
 
@@ -127,4 +130,79 @@ TEST(NewLight, ChunksUnderASkyShadedInPartOrWhollyAreLitAsCellByCell) {
   const std::vector<Chunk> order = {{0, 1, 0}, {0, 0, 0}, {0, -1, 0}, {1, 0, 0}};
   for (const Chunk& c : order) generated.world.emerge_area(c.min(), c.min());
   expect_lit_as_cell_by_cell(generated.world, by_cells.world, order);
+}
+
+namespace {
+
+// Merges the chunk of `p` through the workers, as the server's steps do.
+void merge_through_the_steps(World& world, const Pos& p) {
+  world.request_chunk_of(node_to_block(p));
+  for (int tries = 0; tries < 10000 && world.merge_ready_chunks(1).empty(); ++tries)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_NE(world.get_node(p).name, "ignore");
+}
+
+} // namespace
+
+TEST(NewLight, TheSunUnderARoofMergedLaterGoesAShareEachStepAndWhollyBeforeAnyWrite) {
+  const Pos under_roof{0, 47, 0}; // the ground chunk's top cell, under the roof chunk's stone
+  const std::vector<Chunk> chunks = {{0, 0, 0}, {0, 1, 0}};
+  {
+    RoofServer generated(true), by_cells(false);
+    generated.world.emerge_area(chunks[0].min(), chunks[0].min()); // lit as open sky
+    merge_through_the_steps(generated.world, chunks[1].min());
+    const size_t waiting = generated.world.shaded_cells_waiting();
+    EXPECT_GT(waiting, 3 * World::shaded_cells_per_step); // the roof's 41 x 80 columns
+    EXPECT_EQ(generated.world.get_light(under_roof, 0.5).value_or(-1), LIGHT_SUN);
+    int steps = 0;
+    for (; generated.world.shaded_cells_waiting() > 0; ++steps) {
+      const size_t before = generated.world.shaded_cells_waiting();
+      generated.world.merge_ready_chunks(1);
+      EXPECT_EQ(before - generated.world.shaded_cells_waiting(), std::min(before, World::shaded_cells_per_step));
+    }
+    EXPECT_EQ(steps, int((waiting + World::shaded_cells_per_step - 1) / World::shaded_cells_per_step));
+    EXPECT_LT(generated.world.get_light(under_roof, 0.5).value_or(-1), LIGHT_SUN);
+    expect_lit_as_cell_by_cell(generated.world, by_cells.world, chunks);
+  }
+  // A save round, like an unload, first takes all the sun that waits: no
+  // block is stored lit under a sky that a stored roof shades.
+  for (bool unload : {false, true}) {
+    SCOPED_TRACE(unload ? "unload" : "save round");
+    RoofServer generated(true), by_cells(false);
+    generated.world.emerge_area(chunks[0].min(), chunks[0].min());
+    merge_through_the_steps(generated.world, chunks[1].min());
+    ASSERT_GT(generated.world.shaded_cells_waiting(), 0u);
+    if (unload)
+      generated.world.unload_block(node_to_block(chunks[1].max()));
+    else
+      generated.world.save_changed_blocks(true);
+    EXPECT_EQ(generated.world.shaded_cells_waiting(), 0u);
+    EXPECT_LT(generated.world.get_light(under_roof, 0.5).value_or(-1), LIGHT_SUN);
+  }
+}
+
+TEST(NewLight, APeriodicSaveRoundWaitsForTheSunUnderARoofToGoForAtMostTwoSeconds) {
+  for (bool stepped : {true, false}) {
+    SCOPED_TRACE(stepped ? "the steps take the sun away" : "nothing takes it away");
+    RoofServer generated(true);
+    generated.server.engine().settings.set("server_map_save_interval", "1");
+    int rounds = 0;
+    generated.server.engine().server.add_save_hook("counted", [&] { ++rounds; });
+    generated.world.emerge_area(Chunk{0, 0, 0}.min(), Chunk{0, 0, 0}.min());
+    merge_through_the_steps(generated.world, Chunk{0, 1, 0}.min());
+    ASSERT_GT(generated.world.shaded_cells_waiting(), 0u);
+    generated.server.step(1.5); // the round, due after 1 s, waits
+    EXPECT_EQ(rounds, 0);
+    if (stepped) {
+      while (generated.world.shaded_cells_waiting() > 0) generated.world.merge_ready_chunks(1);
+      generated.server.step(0.1);
+      EXPECT_EQ(rounds, 1);
+    } else {
+      generated.server.step(1.4);
+      EXPECT_EQ(rounds, 0);
+      generated.server.step(0.2); // 3 s: it waits no longer, and takes the sun away first
+      EXPECT_EQ(rounds, 1);
+      EXPECT_EQ(generated.world.shaded_cells_waiting(), 0u);
+    }
+  }
 }
