@@ -5,9 +5,7 @@
 namespace vk {
 
 EmergeWorkers::EmergeWorkers(std::vector<std::unique_ptr<ChunkGenerator>> generators)
-    : generators_(std::move(generators)) {
-  for (auto& g : generators_) threads_.emplace_back([this, gen = g.get()] { run(*gen); });
-}
+    : generators_(std::move(generators)) {}
 
 EmergeWorkers::~EmergeWorkers() { stop(); }
 
@@ -18,6 +16,10 @@ void EmergeWorkers::request(const Pos& chunk, uint64_t world_seed, SharedLightTa
     if (stopping_ || !requested_.insert(chunk).second) return;
     jobs_.push_back({next_order_++, chunk, world_seed, std::move(light), std::move(liquid_kinds)});
   }
+  // The threads start with the first request: a server that generates
+  // nothing, or not yet, starts and keeps none.
+  if (threads_.empty())
+    for (auto& g : generators_) threads_.emplace_back([this, gen = g.get()] { run(*gen); });
   work_.notify_one();
 }
 

@@ -20,7 +20,7 @@ namespace vk {
 
 class EmergeWorkers {
 public:
-  // One thread per generator.
+  // One thread per generator, from the first request on.
   explicit EmergeWorkers(std::vector<std::unique_ptr<ChunkGenerator>> generators);
   ~EmergeWorkers();
   EmergeWorkers(const EmergeWorkers&) = delete;
@@ -38,7 +38,7 @@ public:
   std::optional<GeneratedChunk> take_waiting();
   // Chunks asked for and not taken yet.
   size_t pending() const;
-  size_t threads() const { return threads_.size(); }
+  size_t threads() const { return generators_.size(); }
   // Waits for the chunks being computed and drops every chunk not taken.
   // Idempotent; nothing is asked for afterwards.
   void stop();
