@@ -180,7 +180,7 @@ std::optional<ItemStack> parse_item_string(const std::string& text, std::string*
     if (!w || *w < 0 || *w > 65535) return fail("wear must be a whole number from 0 to 65535");
     wear = *w;
   }
-  ItemStack s(name, int(count), int(wear));
+  ItemStack s(std::move(name), int(count), int(wear));
   s.meta() = std::move(meta);
   s.set_legacy_data(std::move(legacy));
   return s;
