@@ -118,6 +118,15 @@ size_t object_length(std::string_view s) {
 
 } // namespace
 
+std::string_view item_string_name(std::string_view text) {
+  // The first word of the text, which ends at a space or tab, or where the
+  // metadata or the data field begin.
+  const std::string_view t = trim(text);
+  size_t end = 0;
+  while (end < t.size() && t[end] != ' ' && t[end] != '\t' && t[end] != '{' && t[end] != '"') ++end;
+  return t.substr(0, end);
+}
+
 std::optional<ItemStack> parse_item_string(const std::string& text, std::string* error) {
   auto fail = [&](const std::string& why) -> std::optional<ItemStack> {
     if (error) *error = "bad item string \"" + text + "\": " + why;

@@ -38,6 +38,25 @@ void for_each_ingredient(const CraftRecipe& recipe, Fn fn) {
   for (const auto& ingredient : recipe.items) fn(ingredient);
 }
 
+// The item name of a recipe's output into `name` ("" for none or a malformed
+// one); one buffer serves every recipe. The craft registry refuses crafts
+// and cooking entries whose output does not parse, so theirs is read
+// without parsing it again.
+void output_name(const CraftRecipe& recipe, std::string& name) {
+  switch (recipe.kind) {
+  case CraftKind::shaped:
+  case CraftKind::shapeless:
+  case CraftKind::cooking:
+    name.assign(item_string_name(recipe.output));
+    return;
+  case CraftKind::fuel:
+  case CraftKind::toolrepair:
+    break;
+  }
+  auto output = recipe.output.empty() ? std::nullopt : parse_item_string(recipe.output);
+  name = output ? output->name() : std::string();
+}
+
 std::string one_line(std::string s) {
   std::replace(s.begin(), s.end(), '\n', ' ');
   return s;
@@ -57,9 +76,10 @@ void DocItems::build_entries() {
   }
   // The recipes of every registered item, taken in one walk over the craft
   // registry rather than one walk per item.
+  std::string output;
   for (const auto& recipe : api_.crafts().all()) {
-    auto output = recipe->output.empty() ? std::nullopt : parse_item_string(recipe->output);
-    if (!output || output->empty() || !registry.find(registry.resolve(output->name()))) continue;
+    output_name(*recipe, output);
+    if (output.empty() || !registry.find(registry.resolve(output))) continue;
     for_each_ingredient(*recipe, [this](const std::string& ingredient) {
       if (!starts_with(ingredient, "group:")) return;
       for (std::string_view group : split(std::string_view(ingredient).substr(6), ','))
