@@ -35,6 +35,7 @@ void prepare_shaped(PreparedRecipe& p, const CraftRecipe& r, const ItemRegistry&
   if (top < 0) return; // nothing to match; refused at registration
   p.width = right - left + 1;
   p.height = bottom - top + 1;
+  p.cells.reserve(size_t(p.width * p.height));
   for (int y = top; y <= bottom; ++y)
     for (int x = left; x <= right; ++x) {
       const auto& row = r.rows[size_t(y)];
@@ -60,6 +61,7 @@ void prepare(PreparedRecipe& p, const CraftRecipe& r, int order, const ItemRegis
   p.recipe = &r;
   p.order = order;
   p.output = output ? std::move(*output) : parsed_or_empty(r.output);
+  p.replacements.reserve(r.replacements.size());
   for (const auto& [from, to] : r.replacements) p.replacements.emplace_back(Ingredient::parse(from, items), parsed_or_empty(to));
   switch (r.kind) {
   case CraftKind::shaped:
@@ -67,6 +69,7 @@ void prepare(PreparedRecipe& p, const CraftRecipe& r, int order, const ItemRegis
     if (!p.cells.empty()) p.specificity = specificity_of(p.cells);
     break;
   case CraftKind::shapeless:
+    p.ingredients.reserve(r.items.size());
     for (const auto& w : r.items)
       if (Ingredient in = Ingredient::parse(w, items); !in.empty()) p.ingredients.push_back(std::move(in));
     if (p.ingredients.empty() || p.ingredients.size() > 9) break;
