@@ -1,5 +1,8 @@
 #include "mods/vkt_stairs/vkt_stairs_table.h"
 
+#include <initializer_list>
+#include <string_view>
+
 #include "engine/content/registry.h"
 #include "engine/core/log.h"
 #include "engine/craft/craft_registry.h"
@@ -50,6 +53,21 @@ ItemDef shaped_node(const std::string& name, const std::string& description, Sta
   return def;
 }
 
+// Recipe rows drawn as text: `item` where the pattern has 'x', an empty cell
+// where it has '.'. Each cell is written once, where lists of lists of texts
+// copy every cell on the way into the recipe.
+std::vector<std::vector<std::string>> drawn_rows(const std::string& item,
+                                                std::initializer_list<std::string_view> pattern) {
+  std::vector<std::vector<std::string>> rows(pattern.size());
+  size_t y = 0;
+  for (std::string_view line : pattern) {
+    rows[y].reserve(line.size());
+    for (char c : line) rows[y].push_back(c == 'x' ? item : std::string());
+    ++y;
+  }
+  return rows;
+}
+
 } // namespace
 
 StairLook VktStairs::completed(const std::string& subname, const std::string& recipeitem, StairLook look) const {
@@ -87,8 +105,8 @@ void VktStairs::register_stair(const std::string& subname, const std::string& re
 
   if (!recipeitem.empty()) {
     const std::string& r = recipeitem;
-    api_.crafts().add(CraftRecipe::shaped(name + " 4", {{r, "", ""}, {r, r, ""}, {r, r, r}}));
-    api_.crafts().add(CraftRecipe::shaped(name + " 4", {{"", "", r}, {"", r, r}, {r, r, r}}));
+    api_.crafts().add(CraftRecipe::shaped(name + " 4", drawn_rows(r, {"x..", "xx.", "xxx"})));
+    api_.crafts().add(CraftRecipe::shaped(name + " 4", drawn_rows(r, {"..x", ".xx", "xxx"})));
   }
   cornerstair.add(name, corner_stair_texture_override);
 }
@@ -146,7 +164,7 @@ void VktStairs::register_slab(const std::string& subname, const std::string& rec
   items.register_node(std::move(slab));
   items.register_node(std::move(upper));
   items.register_node(std::move(full));
-  if (!recipeitem.empty()) api_.crafts().add(CraftRecipe::shaped(lower + " 6", {{recipeitem, recipeitem, recipeitem}}));
+  if (!recipeitem.empty()) api_.crafts().add(CraftRecipe::shaped(lower + " 6", drawn_rows(recipeitem, {"xxx"})));
   if (Doc* doc = find_doc(api_)) doc->add_entry_alias("nodes", lower, "nodes", trio.upper);
 }
 
