@@ -36,10 +36,16 @@ void prepare_shaped(PreparedRecipe& p, const CraftRecipe& r, const ItemRegistry&
   p.width = right - left + 1;
   p.height = bottom - top + 1;
   p.cells.reserve(size_t(p.width * p.height));
+  static const std::string kEmptyCell;
+  const std::string* previous = nullptr;
   for (int y = top; y <= bottom; ++y)
     for (int x = left; x <= right; ++x) {
       const auto& row = r.rows[size_t(y)];
-      p.cells.push_back(Ingredient::parse(size_t(x) < row.size() ? row[size_t(x)] : "", items));
+      const std::string& written = size_t(x) < row.size() ? row[size_t(x)] : kEmptyCell;
+      // Shapes repeat their cells ("M M M"): a cell written as the one before takes its parse.
+      if (previous && *previous == written) p.cells.push_back(p.cells.back());
+      else p.cells.push_back(Ingredient::parse(written, items));
+      previous = &written;
     }
 }
 
