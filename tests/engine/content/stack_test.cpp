@@ -33,9 +33,15 @@ TEST(ItemString, ParseAndPrintRoundTrip) {
 }
 
 TEST(ItemString, NameReadAloneIsTheParsedName) {
-  const char* texts[] = {"default:dirt", "  default:dirt 4  ", "default:pick_steel\t1 3000", ":mod:a_rather_long_name 9",
-                         "default:book 1 0 {\"description\":\"My book\"}", "default:book 1 0{\"owner\":\"ann\"}",
-                         "default:key 1 0 \"old secret\"", "default:key 1 0\"old\"", "\ndefault:stone\n"};
+  const char* texts[] = {"default:dirt",
+                         "  default:dirt 4  ",
+                         "default:pick_steel\t1 3000",
+                         ":mod:a_rather_long_name 9",
+                         "default:book 1 0 {\"description\":\"My book\"}",
+                         "default:book 1 0{\"owner\":\"ann\"}",
+                         "default:key 1 0 \"old secret\"",
+                         "default:key 1 0\"old\"",
+                         "\ndefault:stone\n"};
   for (const char* text : texts) {
     auto s = parse_item_string(text);
     ASSERT_TRUE(s) << text;
