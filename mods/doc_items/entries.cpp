@@ -125,7 +125,7 @@ void DocItems::build_entries() {
   std::string output;
   for (const auto& recipe : api_.crafts().all()) {
     output_name(*recipe, output);
-    if (output.empty() || !registry.find(registry.resolve(output))) continue;
+    if (output.empty() || !registry.find(output)) continue; // find() resolves aliases itself
     for_each_ingredient(*recipe, [this](const std::string& ingredient) {
       if (!starts_with(ingredient, "group:")) return;
       for (std::string_view group : split(std::string_view(ingredient).substr(6), ','))
