@@ -7,11 +7,20 @@
 namespace vk {
 
 std::string ItemRegistry::qualified_name(const std::string& name) const {
-  if (name.empty()) return name;
-  if (name[0] == ':') return name.substr(1);
-  if (name.find(':') != std::string::npos) return name;
+  std::string qualified = name;
+  qualify(qualified);
+  return qualified;
+}
+
+void ItemRegistry::qualify(std::string& name) const {
+  if (name.empty()) return;
+  if (name[0] == ':') {
+    name.erase(0, 1);
+    return;
+  }
+  if (name.find(':') != std::string::npos) return;
   std::string module = current_module_ ? current_module_() : std::string();
-  return module.empty() ? name : module + ":" + name;
+  if (!module.empty()) name = module + ":" + name;
 }
 
 namespace {
@@ -32,23 +41,23 @@ ItemDef&& typed(ItemDef& def, ItemType type, int default_stack_max) {
 } // namespace
 
 const ItemDef& ItemRegistry::register_node(ItemDef&& def) {
-  def.name = qualified_name(def.name);
+  qualify(def.name);
   if (def.name.empty()) throw std::invalid_argument("a node needs a name");
   return store(typed(def, ItemType::node, default_stack_max_));
 }
 
 const ItemDef& ItemRegistry::register_craftitem(ItemDef&& def) {
-  def.name = qualified_name(def.name);
+  qualify(def.name);
   return store(typed(def, ItemType::craft, default_stack_max_));
 }
 
 const ItemDef& ItemRegistry::register_tool(ItemDef&& def) {
-  def.name = qualified_name(def.name);
+  qualify(def.name);
   return store(typed(def, ItemType::tool, default_stack_max_));
 }
 
 const ItemDef& ItemRegistry::register_plain_item(ItemDef&& def) {
-  def.name = qualified_name(def.name);
+  qualify(def.name);
   // The platform default, not the raised one: the hand and other plain
   // items are not what the game's default stack maximum is about.
   return store(typed(def, ItemType::none, 99));

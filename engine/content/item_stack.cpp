@@ -118,6 +118,15 @@ size_t object_length(std::string_view s) {
 
 } // namespace
 
+std::string_view item_string_name(std::string_view text) {
+  // The first word of the text, which ends at a space or tab, or where the
+  // metadata or the data field begin.
+  const std::string_view t = trim(text);
+  size_t end = 0;
+  while (end < t.size() && t[end] != ' ' && t[end] != '\t' && t[end] != '{' && t[end] != '"') ++end;
+  return t.substr(0, end);
+}
+
 std::optional<ItemStack> parse_item_string(const std::string& text, std::string* error) {
   auto fail = [&](const std::string& why) -> std::optional<ItemStack> {
     if (error) *error = "bad item string \"" + text + "\": " + why;
@@ -180,7 +189,7 @@ std::optional<ItemStack> parse_item_string(const std::string& text, std::string*
     if (!w || *w < 0 || *w > 65535) return fail("wear must be a whole number from 0 to 65535");
     wear = *w;
   }
-  ItemStack s(name, int(count), int(wear));
+  ItemStack s(std::move(name), int(count), int(wear));
   s.meta() = std::move(meta);
   s.set_legacy_data(std::move(legacy));
   return s;

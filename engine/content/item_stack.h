@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace vk {
 
@@ -63,5 +64,9 @@ struct ItemStringError {
 // wear 0..65535, metadata a JSON object of texts, data a JSON string. nullopt with `error` set when
 // malformed. An empty or blank text is the empty stack.
 std::optional<ItemStack> parse_item_string(const std::string& text, std::string* error = nullptr);
+// The item name that parse_item_string() gives for a text it accepts, read
+// without the rest of the text (count, wear, metadata). Meant for texts
+// known to parse; for others it answers some leading part of the text.
+std::string_view item_string_name(std::string_view text);
 
 } // namespace vk

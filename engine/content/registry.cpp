@@ -66,17 +66,20 @@ const ItemDef& ItemRegistry::store(ItemDef&& def) {
   const std::string& name = raw->name;
   items_.emplace(name, raw);
   order_.push_back(raw);
-  if (auto held = content_ids_.find(name); held != content_ids_.end() && raw->type == ItemType::node) {
+  if (raw->type != ItemType::node) return *raw;
+  // One search both finds a number the name already has and makes a new one.
+  auto [held, fresh] = content_ids_.try_emplace(name, content_t(by_content_.size()));
+  if (!fresh) {
     // A name first met in the stored world and registered later keeps the
     // content number its placeholder had, so loaded blocks stay right.
     by_content_[held->second] = raw;
     return *raw;
   }
-  if (raw->type == ItemType::node) {
-    if (by_content_.size() >= 0xFFFF) throw std::runtime_error("too many node types");
-    content_ids_[name] = content_t(by_content_.size());
-    by_content_.push_back(raw);
+  if (by_content_.size() >= 0xFFFF) {
+    content_ids_.erase(held);
+    throw std::runtime_error("too many node types");
   }
+  by_content_.push_back(raw);
   return *raw;
 }
 

@@ -103,6 +103,8 @@ private:
   // Keeps a completed record: in place of the earlier one of its name, else
   // as a new one.
   const ItemDef& store(ItemDef&& def);
+  // qualified_name() in place: a name that keeps its form is not copied.
+  void qualify(std::string& name) const;
   ItemDef* lookup(const std::string& name) const;
 
   RecordArena<ItemDef, 32> records_;

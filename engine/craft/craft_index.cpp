@@ -35,10 +35,17 @@ void prepare_shaped(PreparedRecipe& p, const CraftRecipe& r, const ItemRegistry&
   if (top < 0) return; // nothing to match; refused at registration
   p.width = right - left + 1;
   p.height = bottom - top + 1;
+  p.cells.reserve(size_t(p.width * p.height));
+  static const std::string kEmptyCell;
+  const std::string* previous = nullptr;
   for (int y = top; y <= bottom; ++y)
     for (int x = left; x <= right; ++x) {
       const auto& row = r.rows[size_t(y)];
-      p.cells.push_back(Ingredient::parse(size_t(x) < row.size() ? row[size_t(x)] : "", items));
+      const std::string& written = size_t(x) < row.size() ? row[size_t(x)] : kEmptyCell;
+      // Shapes repeat their cells ("M M M"): a cell written as the one before takes its parse.
+      if (previous && *previous == written) p.cells.push_back(p.cells.back());
+      else p.cells.push_back(Ingredient::parse(written, items));
+      previous = &written;
     }
 }
 
@@ -60,6 +67,7 @@ void prepare(PreparedRecipe& p, const CraftRecipe& r, int order, const ItemRegis
   p.recipe = &r;
   p.order = order;
   p.output = output ? std::move(*output) : parsed_or_empty(r.output);
+  p.replacements.reserve(r.replacements.size());
   for (const auto& [from, to] : r.replacements) p.replacements.emplace_back(Ingredient::parse(from, items), parsed_or_empty(to));
   switch (r.kind) {
   case CraftKind::shaped:
@@ -67,6 +75,7 @@ void prepare(PreparedRecipe& p, const CraftRecipe& r, int order, const ItemRegis
     if (!p.cells.empty()) p.specificity = specificity_of(p.cells);
     break;
   case CraftKind::shapeless:
+    p.ingredients.reserve(r.items.size());
     for (const auto& w : r.items)
       if (Ingredient in = Ingredient::parse(w, items); !in.empty()) p.ingredients.push_back(std::move(in));
     if (p.ingredients.empty() || p.ingredients.size() > 9) break;

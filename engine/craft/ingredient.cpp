@@ -14,7 +14,11 @@ Ingredient Ingredient::parse(const std::string& written, const ItemRegistry& ite
     if (in.groups.empty()) in.item = std::string(w); // "group:" alone names nothing real
     return in;
   }
-  if (!w.empty()) in.item = items.resolve(std::string(w));
+  if (w.empty()) return in;
+  // The written name is kept unless it is an alias: one string, not a
+  // temporary for the lookup and a copy of it.
+  in.item = std::string(w);
+  if (const std::string& resolved = items.resolve(in.item); &resolved != &in.item) in.item = resolved;
   return in;
 }
 

@@ -238,8 +238,9 @@ constexpr double kToolRepairBonus = -0.02;
 
 void register_craft_recipes(Api& api) {
   CraftRegistry& crafts = api.crafts();
-  auto add_shaped = [&](const std::vector<Shaped>& list) {
-    for (const Shaped& r : list) crafts.add(CraftRecipe::shaped(r.output, r.rows));
+  // The lists are made for this call: their recipes are moved into the registry.
+  auto add_shaped = [&](std::vector<Shaped> list) {
+    for (Shaped& r : list) crafts.add(CraftRecipe::shaped(std::move(r.output), std::move(r.rows)));
   };
   add_shaped(wood_recipes());
   add_shaped(tool_recipes());

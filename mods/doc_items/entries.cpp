@@ -1,6 +1,8 @@
 // Entry building: once every module has loaded, one help entry per node,
 // tool and craft item that has a name, and one for the hand.
 #include <algorithm>
+#include <optional>
+#include <string_view>
 
 #include "engine/content/registry.h"
 #include "engine/craft/craft_registry.h"
@@ -30,12 +32,75 @@ std::optional<bool> bool_field(const ItemDef& def, const char* key) {
   return it->get<bool>();
 }
 
+// The item reference's own fields of a definition, found in one walk over
+// the keys that start with "_doc_items_" (fields are kept sorted by key) in
+// place of one search for each; a field of the wrong kind counts as absent.
+class HelpFields {
+public:
+  explicit HelpFields(const ItemDef& def) {
+    if (!def.custom.is_object()) return;
+    constexpr std::string_view kPrefix = "_doc_items_";
+    const auto& fields = def.custom.get_ref<const Json::object_t&>();
+    for (auto it = fields.lower_bound(kPrefix); it != fields.end() && starts_with(it->first, kPrefix); ++it) {
+      const std::string_view key = std::string_view(it->first).substr(kPrefix.size());
+      if (key == "create_entry") create_entry_ = &it->second;
+      else if (key == "entry_name") entry_name_ = &it->second;
+      else if (key == "longdesc") longdesc_ = &it->second;
+      else if (key == "usagehelp") usagehelp_ = &it->second;
+      else if (key == "image") image_ = &it->second;
+      else if (key == "hidden") hidden_ = &it->second;
+    }
+  }
+  std::optional<bool> create_entry() const { return flag(create_entry_); }
+  std::optional<std::string> entry_name() const { return text(entry_name_); }
+  std::optional<std::string> longdesc() const { return text(longdesc_); }
+  std::optional<std::string> usagehelp() const { return text(usagehelp_); }
+  std::optional<std::string> image() const { return text(image_); }
+  std::optional<bool> hidden() const { return flag(hidden_); }
+
+private:
+  static std::optional<std::string> text(const Json* field) {
+    if (!field || !field->is_string()) return std::nullopt;
+    return field->get<std::string>();
+  }
+  static std::optional<bool> flag(const Json* field) {
+    if (!field || !field->is_boolean()) return std::nullopt;
+    return field->get<bool>();
+  }
+
+  const Json* create_entry_ = nullptr;
+  const Json* entry_name_ = nullptr;
+  const Json* longdesc_ = nullptr;
+  const Json* usagehelp_ = nullptr;
+  const Json* image_ = nullptr;
+  const Json* hidden_ = nullptr;
+};
+
 // Every ingredient a recipe names, as written.
 template <class Fn>
 void for_each_ingredient(const CraftRecipe& recipe, Fn fn) {
   for (const auto& row : recipe.rows)
     for (const auto& cell : row) fn(cell);
   for (const auto& ingredient : recipe.items) fn(ingredient);
+}
+
+// The item name of a recipe's output into `name` ("" for none or a malformed
+// one); one buffer serves every recipe. The craft registry refuses crafts
+// and cooking entries whose output does not parse, so theirs is read
+// without parsing it again.
+void output_name(const CraftRecipe& recipe, std::string& name) {
+  switch (recipe.kind) {
+  case CraftKind::shaped:
+  case CraftKind::shapeless:
+  case CraftKind::cooking:
+    name.assign(item_string_name(recipe.output));
+    return;
+  case CraftKind::fuel:
+  case CraftKind::toolrepair:
+    break;
+  }
+  auto output = recipe.output.empty() ? std::nullopt : parse_item_string(recipe.output);
+  name = output ? output->name() : std::string();
 }
 
 std::string one_line(std::string s) {
@@ -57,9 +122,10 @@ void DocItems::build_entries() {
   }
   // The recipes of every registered item, taken in one walk over the craft
   // registry rather than one walk per item.
+  std::string output;
   for (const auto& recipe : api_.crafts().all()) {
-    auto output = recipe->output.empty() ? std::nullopt : parse_item_string(recipe->output);
-    if (!output || output->empty() || !registry.find(registry.resolve(output->name()))) continue;
+    output_name(*recipe, output);
+    if (output.empty() || !registry.find(output)) continue; // find() resolves aliases itself
     for_each_ingredient(*recipe, [this](const std::string& ingredient) {
       if (!starts_with(ingredient, "group:")) return;
       for (std::string_view group : split(std::string_view(ingredient).substr(6), ','))
@@ -95,8 +161,9 @@ void DocItems::build_entries() {
 }
 
 void DocItems::add_item_entry(const std::string& category_id, const ItemDef& def) {
-  auto create = bool_field(def, "_doc_items_create_entry");
-  auto entry_name = text_field(def, "_doc_items_entry_name");
+  const HelpFields fields(def);
+  auto create = fields.create_entry();
+  auto entry_name = fields.entry_name();
   if (create != true) {
     // Air is named by its override: the engine's built-in air has no description.
     bool named = !def.description.empty() || entry_name || def.name == "air";
@@ -104,14 +171,14 @@ void DocItems::add_item_entry(const std::string& category_id, const ItemDef& def
     if (create == false || suppressed_.count(def.name)) return;
   }
   DocItemData data;
-  data.longdesc = def.name == "air" ? std::optional<std::string>(air_longdesc_) : text_field(def, "_doc_items_longdesc");
-  data.usagehelp = text_field(def, "_doc_items_usagehelp");
-  data.image = text_field(def, "_doc_items_image");
+  data.longdesc = def.name == "air" ? std::optional<std::string>(air_longdesc_) : fields.longdesc();
+  data.usagehelp = fields.usagehelp();
+  data.image = fields.image();
   data.itemstring = def.name;
   data.def = &def;
   DocEntryDef entry;
   entry.hidden = def.name == "air" ? std::optional<bool>(false) : std::nullopt;
-  if (auto hidden = bool_field(def, "_doc_items_hidden")) entry.hidden = hidden;
+  if (auto hidden = fields.hidden()) entry.hidden = hidden;
   std::string name;
   if (entry_name) name = *entry_name;
   else if (auto o = entry_name_overrides_.find(def.name); o != entry_name_overrides_.end()) name = o->second;

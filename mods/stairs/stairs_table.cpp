@@ -36,8 +36,11 @@ const Box kLowerHalf{-0.5, -0.5, -0.5, 0.5, 0, 0.5};
 // record says otherwise, slabs leave culling as given; world alignment when asked.
 Json tile_records(const std::vector<StairTile>& tiles, bool worldaligntex, bool slab) {
   Json out = Json::array();
+  out.get_ref<Json::array_t&>().reserve(tiles.size());
   for (const auto& t : tiles) {
-    Json r = {{"name", t.name}};
+    // Filled key by key: a record built from a list of pairs copies each value once more.
+    Json r = Json::object();
+    r["name"] = t.name;
     if (t.backface_culling) r["backface_culling"] = *t.backface_culling;
     else if (!slab) r["backface_culling"] = true;
     if (t.align_style) r["align_style"] = *t.align_style;
@@ -54,13 +57,14 @@ Rows substitute(const Rows& pattern, const std::string& material, const std::str
   return rows;
 }
 
-void register_shape(Api& api, const Shape& shape, const StairMaterial& m) {
+// `description` is the material's description for this shape (a slab's differs).
+void register_shape(Api& api, const Shape& shape, const StairMaterial& m, const std::string& description) {
   const std::string name = std::string("stairs:") + shape.prefix + m.subname;
 
   ItemDef def;
   def.name = name;
   def.type = ItemType::node;
-  def.description = shape.description + m.description;
+  def.description = shape.description + description;
   def.drawtype = DrawType::nodebox;
   def.paramtype = ParamType::light;
   def.paramtype2 = ParamType2::facedir;
@@ -68,6 +72,7 @@ void register_shape(Api& api, const Shape& shape, const StairMaterial& m) {
   def.groups = m.groups;
   def.groups[shape.group] = 1;
   def.sound = m.sounds;
+  def.tiles.reserve(m.tiles.size());
   for (const auto& t : m.tiles) def.tiles.push_back(t.name);
   def.custom["tile_records"] = tile_records(m.tiles, m.worldaligntex, shape.slab);
   def.node_box.type = "fixed";
@@ -138,25 +143,29 @@ void register_placeholder(Api& api, const std::string& normal_name) {
 } // namespace
 
 void StairsTable::register_stair(const StairMaterial& m) {
-  register_shape(api_, shape_stair(), m);
+  register_shape(api_, shape_stair(), m, m.description);
   if (legacy_placeholders_) register_placeholder(api_, "stairs:stair_" + m.subname);
 }
 
-void StairsTable::register_slab(const StairMaterial& m) {
-  register_shape(api_, shape_slab(), m);
+void StairsTable::register_slab(const StairMaterial& m) { register_slab_as(m, m.description); }
+
+void StairsTable::register_slab_as(const StairMaterial& m, const std::string& description) {
+  register_shape(api_, shape_slab(), m, description);
   if (legacy_placeholders_) register_placeholder(api_, "stairs:slab_" + m.subname);
 }
 
-void StairsTable::register_stair_inner(const StairMaterial& m) { register_shape(api_, shape_inner(), m); }
-void StairsTable::register_stair_outer(const StairMaterial& m) { register_shape(api_, shape_outer(), m); }
+void StairsTable::register_stair_inner(const StairMaterial& m) {
+  register_shape(api_, shape_inner(), m, m.description);
+}
+void StairsTable::register_stair_outer(const StairMaterial& m) {
+  register_shape(api_, shape_outer(), m, m.description);
+}
 
 void StairsTable::register_stair_and_slab(const StairMaterial& m, const std::string& slab_description) {
   register_stair(m);
   register_stair_inner(m);
   register_stair_outer(m);
-  StairMaterial slab = m;
-  slab.description = slab_description;
-  register_slab(slab);
+  register_slab_as(m, slab_description);
 }
 
 } // namespace vk

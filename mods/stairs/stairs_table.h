@@ -48,6 +48,9 @@ public:
   bool legacy_placeholders() const { return legacy_placeholders_; }
 
 private:
+  // The slab of `m` described as `description` in place of m.description.
+  void register_slab_as(const StairMaterial& m, const std::string& description);
+
   Api& api_;
   bool legacy_placeholders_;
 };

@@ -10,17 +10,17 @@ std::string build_help_text(const VktCore& core) {
   return "This block is a building block for creating various buildings.";
 }
 
-ItemDef make_block(const VktCore& core, const BlockRow& row) {
+ItemDef make_block(const VktCore& core, BlockRow row) {
   ItemDef def;
   def.type = ItemType::node;
   def.name = "vkt_core:" + row.name;
   if (!row.description.empty()) def.description = core.S(row.description);
-  def.groups = row.groups;
+  def.groups = std::move(row.groups);
   def.custom["_vkt_hardness"] = row.hardness;
   def.custom["_vkt_blast_resistance"] = row.blast;
-  def.drop = row.drop;
+  def.drop = std::move(row.drop);
   def.sound = VktSounds::make(row.sound);
-  def.tiles = row.tiles;
+  def.tiles = std::move(row.tiles);
   def.stack_max = 64;
   def.is_ground_content = row.ground;
   switch (row.help) {

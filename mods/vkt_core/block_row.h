@@ -36,7 +36,8 @@ std::string build_help_text(const VktCore& core);
 
 // The definition of a row: name, translated description, groups, hardness,
 // blast resistance, drop, preset sounds, tiles, help fields, stack of 64.
-ItemDef make_block(const VktCore& core, const BlockRow& row);
+// The row's lists are moved into the definition.
+ItemDef make_block(const VktCore& core, BlockRow row);
 
 // Drop lists: entries tried in order, the first that succeeds gives its items.
 DropSpec first_of(std::vector<std::pair<std::string, int>> item_and_rarity);

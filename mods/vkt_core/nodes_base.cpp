@@ -245,8 +245,8 @@ VK_GCC_STRING_FALSE_POSITIVES_ON
 void load_vkt_core_nodes_base(VktCore& core) {
   ItemRegistry& items = core.api().items();
   for (auto* rows : {stone_rows, ore_rows, soil_rows, sand_rows, storage_rows, ice_and_snow_rows}) {
-    for (const BlockRow& row : rows()) {
-      ItemDef def = make_block(core, row);
+    for (BlockRow& row : rows()) {
+      ItemDef def = make_block(core, std::move(row));
       add_special_fields(core, def);
       const ItemDef& registered = items.register_node(std::move(def));
       // The snowed variant copies its clear block as it stands now.

@@ -181,8 +181,8 @@ std::vector<BlockRow> misc_rows() {
 } // namespace
 
 void load_vkt_core_nodes_misc(VktCore& core) {
-  for (const BlockRow& row : misc_rows()) {
-    ItemDef def = make_block(core, row);
+  for (BlockRow& row : misc_rows()) {
+    ItemDef def = make_block(core, std::move(row));
     add_misc_fields(core, def);
     core.api().items().register_node(std::move(def));
   }

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "engine/content/registry.h"
 #include "engine/map/world.h"
@@ -160,26 +161,27 @@ void redstone_ore(VktCore& core, ItemDef& def, bool lit) {
 } // namespace
 
 void add_special_fields(VktCore& core, ItemDef& def) {
-  using Edit = std::function<void(ItemDef&)>;
+  // One table for every call: the edits take the module's table as an argument.
+  using Edit = void (*)(VktCore&, ItemDef&);
   static const std::string prefix = "vkt_core:";
-  const std::map<std::string, Edit> edits = {
-      {"stone_with_redstone", [&](ItemDef& d) { redstone_ore(core, d, false); }},
-      {"stone_with_redstone_lit", [&](ItemDef& d) { redstone_ore(core, d, true); }},
+  static const std::map<std::string, Edit, std::less<>> edits = {
+      {"stone_with_redstone", [](VktCore& c, ItemDef& d) { redstone_ore(c, d, false); }},
+      {"stone_with_redstone_lit", [](VktCore& c, ItemDef& d) { redstone_ore(c, d, true); }},
       {"dirt_with_grass",
-       [&](ItemDef& d) {
+       [](VktCore& c, ItemDef& d) {
          grass_sounds(d);
          d.custom["_vkt_grass_palette_index"] = 0;
          d.custom["_vkt_snowed"] = "vkt_core:dirt_with_grass_snow";
-         d.on_construct = [&core](Pos p) { grass_block_construct(core, p); };
+         d.on_construct = [&c](Pos p) { grass_block_construct(c, p); };
        }},
       {"dirt_with_dry_grass",
-       [&](ItemDef& d) {
+       [](VktCore& c, ItemDef& d) {
          grass_sounds(d);
          d.custom["_vkt_grass_palette_index"] = 1;
-         snowable(core, d, "vkt_core:dirt_with_dry_grass_snow");
+         snowable(c, d, "vkt_core:dirt_with_dry_grass_snow");
        }},
       {"grass_path",
-       [&](ItemDef& d) {
+       [](VktCore&, ItemDef& d) {
          grass_sounds(d);
          d.stack_max = 0; // the default stack maximum
          d.drawtype = DrawType::nodebox;
@@ -188,19 +190,20 @@ void add_special_fields(VktCore& core, ItemDef& def) {
          light_passing(d);
        }},
       {"mycelium",
-       [&](ItemDef& d) {
+       [](VktCore& c, ItemDef& d) {
          grass_sounds(d);
-         snowable(core, d, "vkt_core:mycelium_snow");
+         snowable(c, d, "vkt_core:mycelium_snow");
        }},
-      {"podzol", [&](ItemDef& d) { snowable(core, d, "vkt_core:podzol_snow"); }},
-      {"gravel", [&](ItemDef& d) { d.sound = with_footstep(VktSounds::Preset::dirt, "default_gravel_footstep", 0.45); }},
-      {"bedrock", [&](ItemDef& d) { bedrock(core, d); }},
-      {"ice", [&](ItemDef& d) { ice(core, d); }},
-      {"snowblock", [&](ItemDef& d) { snow_cover(core, d); }},
+      {"podzol", [](VktCore& c, ItemDef& d) { snowable(c, d, "vkt_core:podzol_snow"); }},
+      {"gravel",
+       [](VktCore&, ItemDef& d) { d.sound = with_footstep(VktSounds::Preset::dirt, "default_gravel_footstep", 0.45); }},
+      {"bedrock", [](VktCore& c, ItemDef& d) { bedrock(c, d); }},
+      {"ice", [](VktCore& c, ItemDef& d) { ice(c, d); }},
+      {"snowblock", [](VktCore& c, ItemDef& d) { snow_cover(c, d); }},
   };
   if (def.name.rfind(prefix, 0) != 0) return;
-  const std::string local = def.name.substr(prefix.size());
-  if (auto it = edits.find(local); it != edits.end()) return it->second(def);
+  const std::string_view local = std::string_view(def.name).substr(prefix.size());
+  if (auto it = edits.find(local); it != edits.end()) return it->second(core, def);
   if (def.group("frosted_ice") != 0) return frosted_ice(core, def, local.back() - '0');
   if (int level = def.group("top_snow")) return top_snow(core, def, level);
 }

@@ -143,8 +143,9 @@ const Fuel kFuel[] = {
 
 void load_vkt_core_recipes(VktCore& core) {
   CraftRegistry& crafts = core.api().crafts();
-  for (const auto& list : {wood_recipes(), stone_recipes(), storage_recipes()})
-    for (const Shaped& r : list) crafts.add(CraftRecipe::shaped(r.output, r.rows));
+  // The lists are made for this call: their recipes are moved into the registry.
+  for (auto* recipes : {wood_recipes, stone_recipes, storage_recipes})
+    for (Shaped& r : recipes()) crafts.add(CraftRecipe::shaped(std::move(r.output), std::move(r.rows)));
   for (const Shapeless& r : kShapeless) crafts.add(CraftRecipe::shapeless(r.output, r.inputs));
   for (const Cooking& c : kCooking) crafts.add(CraftRecipe::cooking(c.output, c.input, kCookTime));
   for (const Fuel& f : kFuel) crafts.add(CraftRecipe::fuel(f.input, f.burntime));

@@ -49,7 +49,9 @@ ItemDef corner_def(const ItemDef& stair, const char* suffix, const char* descrip
 
 void VktCornerStair::add(const std::string& stair, const std::optional<std::string>& texture_override) {
   ItemRegistry& items = api_.items();
-  const std::optional<ItemDef> def = items.copy_of(stair);
+  // Registered records stay where they are as more come, so the stair's own
+  // record is read while its corners are registered, with no copy of it.
+  const ItemDef* def = items.find(stair);
   if (!def) return;
   items.register_node(corner_def(*def, "_inner", "Inner @1", kInnerBoxes, texture_override));
   items.register_node(corner_def(*def, "_outer", "Outer @1", kOuterBoxes, texture_override));

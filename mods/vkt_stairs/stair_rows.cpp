@@ -34,12 +34,12 @@ struct RowRegistrar {
     StairLook look{.groups = r.groups, .images = r.tiles, .sounds = preset(VktSounds::Preset::stone),
                    .hardness = r.stair_hardness};
     if (r.one_call) {
-      stairs.register_stair_and_slab(r.subname, r.recipe, look, S(r.stair), S(r.slab), S(r.double_slab));
+      stairs.register_stair_and_slab(r.subname, r.recipe, std::move(look), S(r.stair), S(r.slab), S(r.double_slab));
       return;
     }
     if (r.stair) stairs.register_stair(r.subname, r.recipe, look, S(r.stair));
     look.hardness = r.slab_hardness;
-    stairs.register_slab(r.subname, r.recipe, look, S(r.slab), S(r.double_slab));
+    stairs.register_slab(r.subname, r.recipe, std::move(look), S(r.slab), S(r.double_slab));
   }
 
   void operator()(const PolishedStairRow& r) const {

@@ -1,5 +1,8 @@
 #include "mods/vkt_stairs/vkt_stairs_table.h"
 
+#include <initializer_list>
+#include <string_view>
+
 #include "engine/content/registry.h"
 #include "engine/core/log.h"
 #include "engine/craft/craft_registry.h"
@@ -35,18 +38,34 @@ NodeBox fixed(std::vector<Box> boxes) {
 }
 
 // A node of the family: the look's tiles, sounds and hardness, its own copy
-// of the groups, never ground content.
-ItemDef shaped_node(const std::string& name, const std::string& description, const StairLook& look) {
+// of the groups, never ground content. Callers hand over a look they no
+// longer need, so its lists are moved rather than copied.
+ItemDef shaped_node(const std::string& name, const std::string& description, StairLook look) {
   ItemDef def;
   def.name = name;
   def.type = ItemType::node;
   def.description = description;
-  def.tiles = look.images.value_or(std::vector<std::string>{});
-  def.groups = look.groups.value_or(Groups{});
-  def.sound = look.sounds.value_or(NodeSounds{});
+  if (look.images) def.tiles = std::move(*look.images);
+  if (look.groups) def.groups = std::move(*look.groups);
+  if (look.sounds) def.sound = std::move(*look.sounds);
   if (look.hardness) def.custom["_vkt_hardness"] = *look.hardness;
   def.is_ground_content = false;
   return def;
+}
+
+// Recipe rows drawn as text: `item` where the pattern has 'x', an empty cell
+// where it has '.'. Each cell is written once, where lists of lists of texts
+// copy every cell on the way into the recipe.
+std::vector<std::vector<std::string>> drawn_rows(const std::string& item,
+                                                std::initializer_list<std::string_view> pattern) {
+  std::vector<std::vector<std::string>> rows(pattern.size());
+  size_t y = 0;
+  for (std::string_view line : pattern) {
+    rows[y].reserve(line.size());
+    for (char c : line) rows[y].push_back(c == 'x' ? item : std::string());
+    ++y;
+  }
+  return rows;
 }
 
 } // namespace
@@ -69,7 +88,7 @@ void VktStairs::register_stair(const std::string& subname, const std::string& re
                                const std::optional<std::string>& corner_stair_texture_override) {
   look = completed(subname, recipeitem, std::move(look));
   const std::string name = "vkt_stairs:stair_" + subname;
-  ItemDef def = shaped_node(name, description, look);
+  ItemDef def = shaped_node(name, description, std::move(look));
   def.custom["_doc_items_longdesc"] = S(kStairHelp);
   def.drawtype = DrawType::mesh;
   def.mesh = "stairs_stair.obj";
@@ -86,8 +105,8 @@ void VktStairs::register_stair(const std::string& subname, const std::string& re
 
   if (!recipeitem.empty()) {
     const std::string& r = recipeitem;
-    api_.crafts().add(CraftRecipe::shaped(name + " 4", {{r, "", ""}, {r, r, ""}, {r, r, r}}));
-    api_.crafts().add(CraftRecipe::shaped(name + " 4", {{"", "", r}, {"", r, r}, {r, r, r}}));
+    api_.crafts().add(CraftRecipe::shaped(name + " 4", drawn_rows(r, {"x..", "xx.", "xxx"})));
+    api_.crafts().add(CraftRecipe::shaped(name + " 4", drawn_rows(r, {"..x", ".xx", "xxx"})));
   }
   cornerstair.add(name, corner_stair_texture_override);
 }
@@ -133,7 +152,7 @@ void VktStairs::register_slab(const std::string& subname, const std::string& rec
     api_.log().warning("[stairs] No explicit description for double slab '" + trio.double_ +
                        "' added. Using auto-generated description.");
   }
-  ItemDef full = shaped_node(trio.double_, double_desc, look);
+  ItemDef full = shaped_node(trio.double_, double_desc, std::move(look));
   full.custom["_doc_items_longdesc"] = S(kDoubleSlabHelp);
   full.groups["building_block"] = 1;
   full.groups["double_slab"] = 1;
@@ -145,17 +164,17 @@ void VktStairs::register_slab(const std::string& subname, const std::string& rec
   items.register_node(std::move(slab));
   items.register_node(std::move(upper));
   items.register_node(std::move(full));
-  if (!recipeitem.empty()) api_.crafts().add(CraftRecipe::shaped(lower + " 6", {{recipeitem, recipeitem, recipeitem}}));
+  if (!recipeitem.empty()) api_.crafts().add(CraftRecipe::shaped(lower + " 6", drawn_rows(recipeitem, {"xxx"})));
   if (Doc* doc = find_doc(api_)) doc->add_entry_alias("nodes", lower, "nodes", trio.upper);
 }
 
 void VktStairs::register_stair_and_slab(const std::string& subname, const std::string& recipeitem,
-                                        const StairLook& look, const std::string& desc_stair,
+                                        StairLook look, const std::string& desc_stair,
                                         const std::string& desc_slab,
                                         const std::optional<std::string>& double_description,
                                         const std::optional<std::string>& corner_stair_texture_override) {
   register_stair(subname, recipeitem, look, desc_stair, corner_stair_texture_override);
-  register_slab(subname, recipeitem, look, desc_slab, double_description);
+  register_slab(subname, recipeitem, std::move(look), desc_slab, double_description);
 }
 
 void VktStairs::register_stair_and_slab_simple(const std::string& subname, const std::string& sourcenode,
@@ -170,9 +189,10 @@ void VktStairs::register_stair_and_slab_simple(const std::string& subname, const
   Groups groups;
   for (const char* g : kCopiedGroups)
     if (auto it = source->groups.find(g); it != source->groups.end()) groups[g] = it->second;
-  StairLook look{.groups = groups, .images = source->tiles, .sounds = source->sound, .hardness = std::nullopt};
+  StairLook look{
+      .groups = std::move(groups), .images = source->tiles, .sounds = source->sound, .hardness = std::nullopt};
   if (source->custom.contains("_vkt_hardness")) look.hardness = source->field<double>("_vkt_hardness", 0);
-  register_stair_and_slab(subname, sourcenode, look, desc_stair, desc_slab, desc_double_slab,
+  register_stair_and_slab(subname, sourcenode, std::move(look), desc_stair, desc_slab, desc_double_slab,
                           corner_stair_texture_override);
 }
 

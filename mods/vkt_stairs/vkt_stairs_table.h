@@ -53,7 +53,7 @@ public:
   void register_slab(const std::string& subname, const std::string& recipeitem, StairLook look,
                      const std::string& description,
                      const std::optional<std::string>& double_description = std::nullopt);
-  void register_stair_and_slab(const std::string& subname, const std::string& recipeitem, const StairLook& look,
+  void register_stair_and_slab(const std::string& subname, const std::string& recipeitem, StairLook look,
                                const std::string& desc_stair, const std::string& desc_slab,
                                const std::optional<std::string>& double_description = std::nullopt,
                                const std::optional<std::string>& corner_stair_texture_override = std::nullopt);

@@ -32,6 +32,23 @@ TEST(ItemString, ParseAndPrintRoundTrip) {
   EXPECT_TRUE(parse_item_string("   ")->empty());
 }
 
+TEST(ItemString, NameReadAloneIsTheParsedName) {
+  const char* texts[] = {"default:dirt",
+                         "  default:dirt 4  ",
+                         "default:pick_steel\t1 3000",
+                         ":mod:a_rather_long_name 9",
+                         "default:book 1 0 {\"description\":\"My book\"}",
+                         "default:book 1 0{\"owner\":\"ann\"}",
+                         "default:key 1 0 \"old secret\"",
+                         "default:key 1 0\"old\"",
+                         "\ndefault:stone\n"};
+  for (const char* text : texts) {
+    auto s = parse_item_string(text);
+    ASSERT_TRUE(s) << text;
+    EXPECT_EQ(item_string_name(text), s->name()) << text;
+  }
+}
+
 TEST(ItemStack, TakePeekAndNameOfEmptyStack) {
   ItemStack s("m:dirt", 5);
   EXPECT_EQ(s.peek(2), ItemStack("m:dirt", 2));
